@@ -1,0 +1,38 @@
+# Longshot: the two set-up commands are `make play` and `make test`.
+JOBS ?= $(shell nproc)
+GENERATOR := -G Ninja
+
+.PHONY: play test bench deps build release validate format clean
+
+deps:
+	@./scripts/install-deps.sh
+
+# Optimised build of the game, then play. With no display it plays headless
+# with the robot player and says so.
+release: deps
+	@cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLONGSHOT_TESTS=OFF >/dev/null
+	@cmake --build build/release --target longshot -j $(JOBS)
+
+play: release
+	@./scripts/play.sh build/release/longshot
+
+# Tests under AddressSanitizer and UBSan.
+test: deps
+	@cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DLONGSHOT_SANITIZE=ON >/dev/null
+	@cmake --build build/asan -j $(JOBS)
+	@cd build/asan && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Benchmarks in an optimised build; not part of `make test`.
+bench: deps
+	@cmake -S . -B build/bench $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DLONGSHOT_TESTS=OFF -DLONGSHOT_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2 || exit 1; done
+
+validate: release
+	@build/release/longshot validate
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build
