@@ -1,7 +1,16 @@
+#include "app/CommandLine.h"
+
 #include <cstdio>
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("longshot 0.1.0: the game is not playable yet");
+    App::ParseResult parsed = App::ParseCommandLine(argc, argv);
+    if (!parsed.run)
+    {
+        std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+        return parsed.exitCode;
+    }
+    std::printf("longshot %s: the game is not playable yet (headless=%d autoplay=%d)\n", App::Version(),
+                parsed.options.headless, parsed.options.autoplay);
     return 0;
 }

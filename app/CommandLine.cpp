@@ -1,0 +1,113 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <exception>
+#include <fmt/format.h>
+#include <string>
+
+#ifndef LONGSHOT_VERSION
+#define LONGSHOT_VERSION "0.0.0"
+#endif
+
+namespace App
+{
+namespace
+{
+// CLI11 messages can span lines; the player gets one line and a hint.
+std::string OneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+// Counts and seconds: plain numbers of 0 or more, with a message a player can read.
+CLI::Validator NonNegative(bool whole)
+{
+    return CLI::Validator(
+        [whole](std::string& text) -> std::string
+        {
+            try
+            {
+                std::size_t used = 0;
+                double value = whole ? static_cast<double>(std::stoll(text, &used)) : std::stod(text, &used);
+                if (used == text.size() && value >= 0.0)
+                    return {};
+            }
+            catch (const std::exception&)
+            {
+            }
+            return whole ? "expected a whole number of 0 or more, got '" + text + "'"
+                         : "expected a number of seconds of 0 or more, got '" + text + "'";
+        },
+        whole ? "COUNT" : "SECONDS");
+}
+} // namespace
+
+const char* Version()
+{
+    return LONGSHOT_VERSION;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    ParseResult result;
+    Options& o = result.options;
+
+    CLI::App app{"Longshot: a casual first-person sniper game.", "longshot"};
+    app.set_version_flag("--version", std::string("longshot ") + Version());
+    app.add_flag("--headless", o.headless, "Run with no window and no audio device");
+    app.add_flag("--autoplay", o.autoplay, "Let the robot player aim and fire");
+    app.add_flag("--offline", o.offline, "Behave as if the device had no network");
+    app.add_option("--levels", o.levels, "Quit after playing N levels")->check(NonNegative(true));
+    std::uint32_t seed = 0;
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed of the random generator")->check(NonNegative(true));
+    app.add_option("--data-dir", o.dataDir, "Folder for saves and analytics files");
+    app.add_option("--content", o.contentDir, "Folder to load content from")->check(CLI::ExistingDirectory);
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
+    app.add_option("--at", o.screenshotAt, "Game seconds before the screenshot is taken")
+        ->check(NonNegative(false))
+        ->needs(shot);
+    app.add_option("--frames", o.frames, "Quit after N frames")->check(NonNegative(true));
+    auto* validate = app.add_subcommand("validate", "Check all content and print every error");
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try
+    {
+        app.parse(reversed);
+    }
+    catch (const CLI::CallForHelp&)
+    {
+        result.message = app.help();
+        return result;
+    }
+    catch (const CLI::CallForVersion&)
+    {
+        result.message = std::string("longshot ") + Version() + "\n";
+        return result;
+    }
+    catch (const CLI::ParseError& e)
+    {
+        result.exitCode = 2;
+        result.message = fmt::format("longshot: {} (see --help)\n", OneLine(e.what()));
+        return result;
+    }
+
+    if (seedOption->count() > 0)
+        o.seed = seed;
+    o.validate = validate->parsed();
+    result.run = true;
+    return result;
+}
+
+ParseResult ParseCommandLine(int argc, char** argv)
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.emplace_back(argv[i]);
+    return ParseCommandLine(arguments);
+}
+} // namespace App
