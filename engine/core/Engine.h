@@ -9,6 +9,7 @@
 
 namespace Engine
 {
+class Engine;
 class SceneManager;
 class RoutineScheduler;
 class TweenManager;
