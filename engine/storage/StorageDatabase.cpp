@@ -1,0 +1,421 @@
+#include "engine/storage/StorageDatabase.h"
+
+#include "engine/core/Log.h"
+
+#include <climits>
+#include <ctime>
+#include <sqlite3.h>
+#include <system_error>
+
+namespace Engine
+{
+namespace
+{
+constexpr const char* Schema = "CREATE TABLE IF NOT EXISTS saves("
+                               "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value TEXT NOT NULL);"
+                               "CREATE TABLE IF NOT EXISTS preferences("
+                               "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+
+constexpr const char* WriteSaveSql =
+    "INSERT INTO saves(key, type, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* WritePreferenceSql = "INSERT INTO preferences(key, value) VALUES(?1, ?2) "
+                                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+// The companions SQLite keeps next to a database; they hold committed data
+// (the write-ahead log) and must travel with the file.
+constexpr const char* Companions[] = {"-wal", "-shm", "-journal"};
+
+bool IsCorruption(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || code == SQLITE_IOERR_SHORT_READ;
+}
+
+std::string Describe(sqlite3* db, int code)
+{
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return text + " (code " + std::to_string(code) + ")";
+}
+
+// SQLite URIs need every character outside the unreserved set escaped, or a
+// '?' or '#' in the player's path would be read as URI syntax.
+std::string FileUri(const std::filesystem::path& file, std::string_view query)
+{
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : file.string())
+    {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain)
+        {
+            uri += static_cast<char>(c);
+            continue;
+        }
+        uri += '%';
+        uri += Hex[c >> 4];
+        uri += Hex[c & 0xf];
+    }
+    uri += query;
+    return uri;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix)
+{
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+std::string Timestamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Renames the database and its companions to <file>.corrupt-<time>[-n]; the
+// player's data is never deleted, only put where the game no longer reads it.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& kept, std::string& error)
+{
+    std::error_code ec;
+    const std::string stamp = ".corrupt-" + Timestamp();
+    kept = WithSuffix(file, stamp);
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n)
+        kept = WithSuffix(file, stamp + "-" + std::to_string(n));
+
+    std::filesystem::rename(file, kept, ec);
+    if (ec)
+    {
+        error = ec.message();
+        return false;
+    }
+    for (const char* companion : Companions)
+    {
+        const auto from = WithSuffix(file, companion);
+        if (!std::filesystem::exists(from, ec))
+            continue;
+        std::filesystem::rename(from, WithSuffix(kept, companion), ec);
+        if (ec)
+            Log::Error("Could not move {} aside with its database: {}", from.string(), ec.message());
+    }
+    return true;
+}
+
+// A zero-length file with no log beside it holds nothing SQLite would read
+// back; it is kept aside like any other damaged file so the cause can be seen.
+bool IsEmptyFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec)
+        return false;
+    const auto wal = WithSuffix(file, "-wal");
+    return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+}
+
+} // namespace
+
+StorageDatabase::~StorageDatabase()
+{
+    Close();
+}
+
+void StorageDatabase::Close()
+{
+    sqlite3_finalize(_writeSave);
+    sqlite3_finalize(_writePreference);
+    _writeSave = nullptr;
+    _writePreference = nullptr;
+    if (_db)
+        sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+std::shared_ptr<StorageDatabase> StorageDatabase::OpenInMemory()
+{
+    std::shared_ptr<StorageDatabase> database(new StorageDatabase());
+    std::string reason;
+    if (database->TryOpen(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason) != OpenOutcome::Ok)
+        Log::Error("Could not start the in-memory save store: {}", reason);
+    return database;
+}
+
+std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::path& directory)
+{
+    const std::filesystem::path file = directory / FileName;
+    std::shared_ptr<StorageDatabase> database(new StorageDatabase());
+    const std::string path = file.string();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+
+    std::string reason;
+    OpenOutcome outcome = OpenOutcome::Corrupt;
+    if (IsEmptyFile(file))
+        reason = "the file is empty";
+    else
+        outcome = database->TryOpen(path, flags, reason);
+
+    if (outcome == OpenOutcome::Corrupt)
+    {
+        std::filesystem::path kept;
+        std::string moveError;
+        if (!MoveAside(file, kept, moveError))
+        {
+            Log::Error("The save database {} is damaged ({}) and could not be moved aside ({}); it is left "
+                       "untouched and progress is kept in memory only for this session.",
+                       path, reason, moveError);
+            return OpenInMemory();
+        }
+        Log::Error("The save database {} could not be read ({}). It was kept as {} and the game starts "
+                   "with fresh progress.",
+                   path, reason, kept.string());
+        outcome = database->TryOpen(path, flags, reason);
+    }
+
+    if (outcome == OpenOutcome::Ok)
+    {
+        database->_file = file;
+        database->_persistent = true;
+        return database;
+    }
+
+    Log::Error("The save database {} cannot be written ({}); progress is kept in memory only and will not "
+               "survive a restart.",
+               path, reason);
+    auto fallback = OpenInMemory();
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && fallback->CopyFrom(file))
+        Log::Info("Read {} saved values and {} preferences from {} into memory.", fallback->_saves.size(),
+                  fallback->_preferences.size(), path);
+    return fallback;
+}
+
+StorageDatabase::OpenOutcome StorageDatabase::TryOpen(const std::string& target, int flags,
+                                                      std::string& reason)
+{
+    Close();
+    _saves.clear();
+    _preferences.clear();
+    const int code = sqlite3_open_v2(target.c_str(), &_db, flags, nullptr);
+    if (code != SQLITE_OK)
+    {
+        reason = Describe(_db, code);
+        Close();
+        return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    // A second copy of the game may hold the lock for a moment.
+    sqlite3_busy_timeout(_db, 200);
+
+    OpenOutcome outcome = Configure(reason);
+    if (outcome == OpenOutcome::Ok)
+        outcome = ReadRows(reason);
+    if (outcome == OpenOutcome::Ok && (flags & SQLITE_OPEN_READWRITE) && !PrepareWrites(reason))
+        outcome = OpenOutcome::Unusable;
+    if (outcome != OpenOutcome::Ok)
+        Close();
+    return outcome;
+}
+
+StorageDatabase::OpenOutcome StorageDatabase::Configure(std::string& reason)
+{
+    const auto fail = [&](int code)
+    {
+        reason = Describe(_db, code);
+        return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+    };
+
+    // Write-ahead logging: a commit appends to the log and never rewrites the
+    // database in place, so a kill at any moment leaves the last commit
+    // readable. synchronous=NORMAL syncs at checkpoints rather than at every
+    // commit: a crash of the game loses nothing committed, a power cut can
+    // lose the last moments of progress but never corrupts the file, and a
+    // commit stays far inside the per-save budget.
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(statement);
+    std::string mode =
+        code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : "";
+    sqlite3_finalize(statement);
+    if (code != SQLITE_ROW)
+        return fail(code);
+    if (mode != "wal" && mode != "memory")
+        Log::Warning("The save database runs in journal mode '{}' instead of write-ahead logging.", mode);
+
+    code = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return fail(code);
+
+    statement = nullptr;
+    code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &statement, nullptr);
+    std::string problem;
+    while (code == SQLITE_OK || code == SQLITE_ROW)
+    {
+        code = sqlite3_step(statement);
+        if (code != SQLITE_ROW)
+            break;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const std::string line = text ? text : "";
+        if (line != "ok" && problem.empty())
+            problem = line;
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE)
+        return fail(code);
+    if (!problem.empty())
+    {
+        reason = "integrity check failed: " + problem;
+        return OpenOutcome::Corrupt;
+    }
+
+    code = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return fail(code);
+    return OpenOutcome::Ok;
+}
+
+StorageDatabase::OpenOutcome StorageDatabase::ReadRows(std::string& reason)
+{
+    const auto fail = [&](sqlite3_stmt* statement, int code)
+    {
+        reason = Describe(_db, code);
+        sqlite3_finalize(statement);
+        // A readable SQLite file whose tables are not ours is as useless to
+        // the game as a damaged one, and just as worth keeping.
+        return IsCorruption(code) || (code & 0xff) == SQLITE_ERROR ? OpenOutcome::Corrupt
+                                                                   : OpenOutcome::Unusable;
+    };
+
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(_db, "SELECT key, type, value FROM saves", -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        return fail(statement, code);
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 2));
+        if (!key || !type || !value)
+            continue;
+        _saves[key] = SaveRow{type, value};
+    }
+    if (code != SQLITE_DONE)
+        return fail(statement, code);
+    sqlite3_finalize(statement);
+
+    statement = nullptr;
+    code = sqlite3_prepare_v2(_db, "SELECT key, value FROM preferences", -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        return fail(statement, code);
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        if (!key)
+            continue;
+        const sqlite3_int64 value = sqlite3_column_int64(statement, 1);
+        if (sqlite3_column_type(statement, 1) != SQLITE_INTEGER || value < INT_MIN || value > INT_MAX)
+        {
+            Log::Warning("The stored preference \"{}\" is not a whole number; its default is used.", key);
+            continue;
+        }
+        _preferences[key] = static_cast<int>(value);
+    }
+    if (code != SQLITE_DONE)
+        return fail(statement, code);
+    sqlite3_finalize(statement);
+    return OpenOutcome::Ok;
+}
+
+bool StorageDatabase::PrepareWrites(std::string& reason)
+{
+    int code = sqlite3_prepare_v2(_db, WriteSaveSql, -1, &_writeSave, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(_db, WritePreferenceSql, -1, &_writePreference, nullptr);
+    if (code == SQLITE_OK)
+        return true;
+    reason = Describe(_db, code);
+    return false;
+}
+
+// Fills this (in-memory) database with what a file we may not write still
+// holds, so a read-only data folder costs the session's saving, not the
+// player's progress.
+bool StorageDatabase::CopyFrom(const std::filesystem::path& file)
+{
+    if (!_db)
+        return false;
+    // The copy replaces the schema under the write statements.
+    sqlite3_finalize(_writeSave);
+    sqlite3_finalize(_writePreference);
+    _writeSave = nullptr;
+    _writePreference = nullptr;
+
+    // Read-only first; immutable as a last resort for a folder where not even
+    // SQLite's shared-memory file can be created (it skips the log).
+    bool copied = false;
+    for (const char* query : {"?mode=ro", "?immutable=1"})
+    {
+        sqlite3* source = nullptr;
+        const std::string uri = FileUri(file, query);
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK)
+        {
+            if (sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main"))
+            {
+                copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                sqlite3_backup_finish(backup);
+            }
+        }
+        sqlite3_close_v2(source);
+        if (copied)
+            break;
+    }
+
+    std::string reason;
+    if (copied && sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr) == SQLITE_OK &&
+        ReadRows(reason) == OpenOutcome::Ok && PrepareWrites(reason))
+        return true;
+    if (copied)
+        Log::Error("Could not read the saved values back from {}: {}", file.string(), reason);
+    // Whatever half-state a failed copy left, the stores must still work.
+    TryOpen(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, reason);
+    return false;
+}
+
+bool StorageDatabase::WriteSave(std::string_view key, std::string_view type, std::string_view value)
+{
+    if (!_writeSave)
+        return false;
+    sqlite3_bind_text(_writeSave, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(_writeSave, 2, type.data(), static_cast<int>(type.size()), SQLITE_STATIC);
+    sqlite3_bind_text(_writeSave, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    return Commit(_writeSave, key);
+}
+
+bool StorageDatabase::WritePreference(std::string_view key, int value)
+{
+    if (!_writePreference)
+        return false;
+    sqlite3_bind_text(_writePreference, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(_writePreference, 2, value);
+    return Commit(_writePreference, key);
+}
+
+bool StorageDatabase::Commit(sqlite3_stmt* statement, std::string_view key)
+{
+    // Autocommit: the single statement is its own transaction, durable (in
+    // the log) once step returns.
+    const int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code == SQLITE_DONE)
+        return true;
+    Log::Error("Could not save \"{}\" to {}: {}. The value is kept in memory for this session.", key,
+               _file.empty() ? std::string("memory") : _file.string(), Describe(_db, code));
+    return false;
+}
+} // namespace Engine
