@@ -1,12 +1,391 @@
 #include "engine/routine/RoutineScheduler.h"
 
-// PLACEHOLDER: replaced by the routine module.
+#include "engine/core/Log.h"
+#include "engine/routine/RoutineFramePool.h"
+#include "engine/scene/Component.h"
+#include "engine/time/Time.h"
+
+#include <exception>
+
 namespace Engine
 {
-RoutineScheduler::RoutineScheduler() = default;
-RoutineScheduler::~RoutineScheduler() = default;
-void RoutineScheduler::Run(const Time&) {}
-void RoutineScheduler::StopAllOwnedBy(const Component&) {}
-void RoutineScheduler::StopAll() {}
-std::size_t RoutineScheduler::ActiveCount() const { return 0; }
+namespace
+{
+// A time wait within this much of its end counts as over, so that waits of
+// whole frames do not slip a frame to float rounding (12 x 1/60 < 0.2).
+constexpr float WaitTolerance = 1e-6f;
+
+// Live schedulers, so that handles can outlive theirs and read as ended.
+struct RegistryEntry
+{
+    RoutineScheduler* scheduler = nullptr;
+    std::uint32_t generation = 0;
+};
+
+std::vector<RegistryEntry>& Registry()
+{
+    static std::vector<RegistryEntry> registry;
+    return registry;
+}
+
+std::uint32_t NextGeneration(std::uint32_t generation)
+{
+    return generation + 1 == 0 ? 1 : generation + 1;
+}
+} // namespace
+
+// --- Routine ---------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept
+{
+    if (this != &other)
+    {
+        if (_handle)
+            _handle.destroy();
+        _handle = other._handle;
+        other._handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (_handle)
+        _handle.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() const noexcept
+{
+    // The routine ends; the game goes on.
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& error)
+    {
+        Log::Error("A routine ended with an exception: {}", error.what());
+    }
+    catch (...)
+    {
+        Log::Error("A routine ended with an unknown exception");
+    }
+}
+
+bool Routine::promise_type::Suspend(const RoutineWait& wait) const noexcept
+{
+    return scheduler && scheduler->Suspend(slot, wait);
+}
+
+void* Routine::promise_type::operator new(std::size_t size)
+{
+    return RoutineFramePool::Allocate(size);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    RoutineFramePool::Deallocate(frame, size);
+}
+
+bool RoutineHandle::IsRunning() const
+{
+    const RoutineScheduler* scheduler = RoutineScheduler::SchedulerOf(*this);
+    return scheduler && scheduler->IsRunning(*this);
+}
+
+// --- RoutineScheduler ------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler()
+{
+    auto& registry = Registry();
+    std::size_t index = 0;
+    while (index < registry.size() && registry[index].scheduler)
+        ++index;
+    if (index == registry.size())
+        registry.push_back({});
+    registry[index].scheduler = this;
+    registry[index].generation = NextGeneration(registry[index].generation);
+    _registryIndex = static_cast<std::uint32_t>(index);
+    _registryGeneration = registry[index].generation;
+}
+
+RoutineScheduler::~RoutineScheduler()
+{
+    StopAll();
+    Registry()[_registryIndex].scheduler = nullptr;
+}
+
+RoutineScheduler* RoutineScheduler::SchedulerOf(const RoutineHandle& handle)
+{
+    if (handle._schedulerGeneration == 0)
+        return nullptr;
+    const auto& registry = Registry();
+    if (handle._scheduler >= registry.size())
+        return nullptr;
+    const RegistryEntry& entry = registry[handle._scheduler];
+    return entry.generation == handle._schedulerGeneration ? entry.scheduler : nullptr;
+}
+
+RoutineHandle RoutineScheduler::MakeHandle(std::uint32_t index) const
+{
+    RoutineHandle handle;
+    handle._scheduler = _registryIndex;
+    handle._schedulerGeneration = _registryGeneration;
+    handle._index = index;
+    handle._generation = _slots[index].generation;
+    return handle;
+}
+
+bool RoutineScheduler::IsLive(std::uint32_t index, std::uint32_t generation) const
+{
+    return index < _slots.size() && _slots[index].generation == generation && _slots[index].frame;
+}
+
+bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const
+{
+    return SchedulerOf(handle) == this && IsLive(handle._index, handle._generation);
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner)
+{
+    if (!routine.IsValid())
+    {
+        Log::Warning("A routine was started without a coroutine (moved from?); nothing runs");
+        return {};
+    }
+    if (owner && !owner->GetSceneObject().IsActiveInHierarchy())
+    {
+        Log::Warning("Routine not started: object '{}' is inactive", owner->GetSceneObject().GetName());
+        return {};
+    }
+
+    std::uint32_t index;
+    if (!_freeSlots.empty())
+    {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    }
+    else
+    {
+        index = static_cast<std::uint32_t>(_slots.size());
+        _slots.emplace_back();
+    }
+    Slot& slot = _slots[index];
+    slot.frame = routine.Release();
+    slot.frame.promise().scheduler = this;
+    slot.frame.promise().slot = index;
+    slot.owned = owner != nullptr;
+    slot.owner = owner ? owner->Id() : ObjectId{};
+    slot.suspendedPass = _pass;
+    _active.push_back({index, slot.generation});
+    ++_liveCount;
+
+    const RoutineHandle handle = MakeHandle(index);
+    Resume(index);
+    return handle;
+}
+
+bool RoutineScheduler::Suspend(std::uint32_t index, const RoutineWait& wait)
+{
+    Slot& slot = _slots[index];
+    if (wait.kind == RoutineWait::Kind::Routine && SchedulerOf(wait.routine) == this &&
+        wait.routine._index == index && wait.routine._generation == slot.generation)
+    {
+        Log::Warning("A routine cannot wait for itself; it goes on at once");
+        return false;
+    }
+    slot.wait = wait;
+    if (wait.kind == RoutineWait::Kind::GameTime || wait.kind == RoutineWait::Kind::RealTime)
+    {
+        if (wait.seconds != wait.seconds)
+        {
+            Log::Warning("A routine waited NaN seconds; it waits one frame instead");
+            slot.wait.seconds = 0.0f;
+        }
+        else if (wait.seconds < 0.0f)
+            slot.wait.seconds = 0.0f;
+    }
+    slot.suspendedPass = _pass;
+    return true;
+}
+
+void RoutineScheduler::Resume(std::uint32_t index)
+{
+    Routine::Handle frame = _slots[index].frame;
+    _slots[index].executing = true;
+    frame.resume();
+    // The routine may have started others, so the slot table may have moved.
+    Slot& slot = _slots[index];
+    slot.executing = false;
+    if (slot.stopRequested || frame.done())
+        Finish(index);
+}
+
+void RoutineScheduler::Finish(std::uint32_t index)
+{
+    Slot& slot = _slots[index];
+    Routine::Handle frame = slot.frame;
+    slot.frame = {};
+    slot.owned = false;
+    slot.owner = {};
+    slot.executing = false;
+    slot.stopRequested = false;
+    slot.wait = {};
+    slot.generation = NextGeneration(slot.generation);
+    _freeSlots.push_back(index);
+    --_liveCount;
+    _ended = true;
+    // Last, because the locals' destructors may start or stop routines.
+    if (frame)
+        frame.destroy();
+}
+
+void RoutineScheduler::StopSlot(std::uint32_t index)
+{
+    if (_slots[index].executing)
+        _slots[index].stopRequested = true;
+    else
+        Finish(index);
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle)
+{
+    if (handle.IsNull())
+        return;
+    if (SchedulerOf(handle) != this)
+    {
+        if (RoutineScheduler* other = SchedulerOf(handle))
+            other->Stop(handle);
+        return;
+    }
+    if (IsLive(handle._index, handle._generation))
+        StopSlot(handle._index);
+}
+
+void RoutineScheduler::StopAllOwnedBy(const Component& owner)
+{
+    const ObjectId id = owner.Id();
+    for (std::size_t i = 0; i < _active.size(); ++i)
+    {
+        const Entry entry = _active[i];
+        if (IsLive(entry.index, entry.generation) && _slots[entry.index].owned &&
+            _slots[entry.index].owner == id)
+            StopSlot(entry.index);
+    }
+}
+
+void RoutineScheduler::StopAll()
+{
+    // Destructors of stopped routines may start new ones; go round until
+    // nothing is left that can be stopped now.
+    for (int round = 0; round < 8 && _liveCount > 0; ++round)
+        for (std::uint32_t index = 0; index < _slots.size(); ++index)
+            if (_slots[index].frame && !_slots[index].stopRequested)
+                StopSlot(index);
+}
+
+bool RoutineScheduler::OwnerAllowsResume(const Slot& slot) const
+{
+    if (!slot.owned)
+        return true;
+    const Object* object = Object::Resolve(slot.owner);
+    if (!object)
+        return false;
+    return static_cast<const Component*>(object)->GetSceneObject().IsActiveInHierarchy();
+}
+
+bool RoutineScheduler::WaitIsOver(Slot& slot, const Time& time)
+{
+    switch (slot.wait.kind)
+    {
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::GameTime:
+        slot.wait.seconds -= time.deltaTime;
+        return slot.wait.seconds <= WaitTolerance;
+    case RoutineWait::Kind::RealTime:
+        slot.wait.seconds -= time.unscaledDeltaTime;
+        return slot.wait.seconds <= WaitTolerance;
+    case RoutineWait::Kind::Routine:
+        return !slot.wait.routine.IsRunning();
+    case RoutineWait::Kind::Predicate:
+        break;
+    }
+    return false;
+}
+
+void RoutineScheduler::Run(const Time& time)
+{
+    const std::uint32_t pass = _pass;
+    _ended = false;
+    for (std::size_t i = 0; i < _active.size(); ++i)
+    {
+        const Entry entry = _active[i];
+        if (!IsLive(entry.index, entry.generation))
+            continue;
+        Slot& slot = _slots[entry.index];
+        if (slot.executing)
+            continue;
+        if (!OwnerAllowsResume(slot))
+        {
+            StopSlot(entry.index);
+            continue;
+        }
+        // A routine waiting for another one resumes in the pass that routine
+        // ended in; every other wait lasts at least until the next frame.
+        if (slot.wait.kind != RoutineWait::Kind::Routine && slot.suspendedPass == pass)
+            continue;
+        if (slot.wait.kind == RoutineWait::Kind::Predicate)
+        {
+            // The predicate is game code: it may stop this very routine.
+            slot.executing = true;
+            const bool over = slot.wait.predicate(slot.wait.context);
+            Slot& after = _slots[entry.index];
+            after.executing = false;
+            if (after.stopRequested)
+                Finish(entry.index);
+            else if (over)
+                Resume(entry.index);
+            continue;
+        }
+        if (WaitIsOver(slot, time))
+            Resume(entry.index);
+    }
+    ResumeRoutineWaiters(time);
+    CompactActive();
+    ++_pass;
+}
+
+void RoutineScheduler::ResumeRoutineWaiters(const Time& /*time*/)
+{
+    // Routines that ended this pass after their waiters were visited: let the
+    // waiters go on in this frame too. Each sweep needs a routine to end, so
+    // this settles.
+    while (_ended)
+    {
+        _ended = false;
+        for (std::size_t i = 0; i < _active.size(); ++i)
+        {
+            const Entry entry = _active[i];
+            if (!IsLive(entry.index, entry.generation))
+                continue;
+            const Slot& slot = _slots[entry.index];
+            if (slot.executing || slot.wait.kind != RoutineWait::Kind::Routine ||
+                slot.wait.routine.IsRunning())
+                continue;
+            if (!OwnerAllowsResume(slot))
+                StopSlot(entry.index);
+            else
+                Resume(entry.index);
+        }
+    }
+}
+
+void RoutineScheduler::CompactActive()
+{
+    std::size_t kept = 0;
+    for (const Entry& entry : _active)
+        if (IsLive(entry.index, entry.generation))
+            _active[kept++] = entry;
+    _active.resize(kept);
+}
 } // namespace Engine

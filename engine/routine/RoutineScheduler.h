@@ -1,27 +1,91 @@
 #pragma once
 
-// PLACEHOLDER: the routine module replaces this file. Public names agreed:
-// Routine, RoutineHandle, RoutineScheduler::{Start, Stop, StopAllOwnedBy, StopAll, Run, ActiveCount}.
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/routine/RoutineHandle.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace Engine
 {
 class Component;
 struct Time;
-class Routine;
-class RoutineHandle;
 
+// Runs the engine's routines. Each routine belongs to the component that
+// started it (or to nobody); the scheduler resumes it in the routine slot of
+// the frame once its wait is over, and never resumes one whose owner has been
+// destroyed or whose object is inactive: such a routine is stopped instead.
+// Stopping a routine destroys its frame, so its locals' destructors run.
 class RoutineScheduler
 {
 public:
     RoutineScheduler();
     ~RoutineScheduler();
-    // Resumes every routine whose wait is over (once per frame, after Update).
-    void Run(const Time& time);
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine at once up to its first wait and returns its handle.
+    // Refused (null handle, warning) for an empty routine or an owner whose
+    // object is inactive.
+    RoutineHandle Start(Routine routine, const Component* owner = nullptr);
+    // Stopping a routine that has ended, or a null handle, does nothing. A
+    // routine that stops itself runs on to its next wait and ends there.
+    void Stop(const RoutineHandle& handle);
     // Stops (destroys) every routine started by this component.
     void StopAllOwnedBy(const Component& owner);
     void StopAll();
-    std::size_t ActiveCount() const;
+
+    // Resumes every routine whose wait is over (once per frame, after Update).
+    void Run(const Time& time);
+
+    std::size_t ActiveCount() const { return _liveCount; }
+    bool IsRunning(const RoutineHandle& handle) const;
+
+    // Called by Routine::promise_type when a routine suspends.
+    bool Suspend(std::uint32_t slot, const RoutineWait& wait);
+    // The live scheduler a handle was issued by, or nullptr.
+    static RoutineScheduler* SchedulerOf(const RoutineHandle& handle);
+
+private:
+    struct Slot
+    {
+        Routine::Handle frame;
+        ObjectId owner; // null for routines nobody owns
+        bool owned = false;
+        bool executing = false;     // on the call stack right now: destroying it must wait
+        bool stopRequested = false; // stopped while executing
+        std::uint32_t generation = 1;
+        std::uint32_t suspendedPass = 0;
+        RoutineWait wait;
+    };
+    struct Entry
+    {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+
+    bool IsLive(std::uint32_t index, std::uint32_t generation) const;
+    bool OwnerAllowsResume(const Slot& slot) const;
+    bool WaitIsOver(Slot& slot, const Time& time);
+    void Resume(std::uint32_t index);
+    void Finish(std::uint32_t index);
+    void StopSlot(std::uint32_t index);
+    void ResumeRoutineWaiters(const Time& time);
+    void CompactActive();
+    RoutineHandle MakeHandle(std::uint32_t index) const;
+
+    std::vector<Slot> _slots;
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<Entry> _active; // in start order; ended entries are dropped after each Run
+    std::size_t _liveCount = 0;
+    // Bumped after each Run. A routine that suspends records the pass it
+    // suspended in (outside Run: the coming one) and is not resumed by it,
+    // which is what makes "wait 0 s" and NextFrame last until the next frame.
+    std::uint32_t _pass = 1;
+    bool _ended = false; // a routine ended during the current Run
+    std::uint32_t _registryIndex = 0;
+    std::uint32_t _registryGeneration = 0;
 };
 } // namespace Engine
