@@ -1,0 +1,77 @@
+#include "bench/support/AllocationCounter.h"
+#include "engine/core/Event.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+class Counter : public Engine::Object
+{
+public:
+    void OnValue(int value) { total += value; }
+    int total = 0;
+};
+
+// Four component listeners, the common case for a game event.
+void EventRaiseFourMembers(benchmark::State& state)
+{
+    Engine::Event<int> event;
+    Counter counters[4];
+    for (auto& counter : counters)
+        event.Subscribe(&counter, &Counter::OnValue);
+    event.Raise(1); // warm up
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        event.Raise(1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                       static_cast<double>(state.iterations()));
+    benchmark::DoNotOptimize(counters[0].total);
+}
+BENCHMARK(EventRaiseFourMembers);
+
+void EventRaiseFourLambdas(benchmark::State& state)
+{
+    Engine::Event<int> event;
+    int totals[4] = {};
+    Engine::Connection connections[4];
+    for (int i = 0; i < 4; ++i)
+        connections[i] = event.Subscribe([&totals, i](int value) { totals[i] += value; });
+    event.Raise(1);
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        event.Raise(1);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                       static_cast<double>(state.iterations()));
+    benchmark::DoNotOptimize(totals[0]);
+}
+BENCHMARK(EventRaiseFourLambdas);
+
+// Subscribe and unsubscribe churn once the slots have been allocated.
+void EventSubscribeUnsubscribe(benchmark::State& state)
+{
+    Engine::Event<int> event;
+    Counter counter;
+    event.Subscribe(&counter, &Counter::OnValue);
+    event.Unsubscribe(&counter, &Counter::OnValue);
+
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+    {
+        event.Subscribe(&counter, &Counter::OnValue);
+        event.Unsubscribe(&counter, &Counter::OnValue);
+    }
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
+                                                       static_cast<double>(state.iterations()));
+}
+BENCHMARK(EventSubscribeUnsubscribe);
+} // namespace
+
+BENCHMARK_MAIN();
