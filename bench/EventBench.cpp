@@ -2,6 +2,8 @@
 #include "engine/core/Event.h"
 
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <vector>
 
 namespace
 {
@@ -53,6 +55,24 @@ void EventRaiseFourLambdas(benchmark::State& state)
     benchmark::DoNotOptimize(totals[0]);
 }
 BENCHMARK(EventRaiseFourLambdas);
+
+// The floor on this machine: four std::function calls from a vector, with
+// none of the bookkeeping a raise does.
+void StdFunctionVectorFour(benchmark::State& state)
+{
+    int totals[4] = {};
+    std::vector<std::function<void(int)>> functions;
+    for (int i = 0; i < 4; ++i)
+        functions.emplace_back([&totals, i](int value) { totals[i] += value; });
+    for (auto _ : state)
+    {
+        for (auto& function : functions)
+            function(1);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(totals[0]);
+}
+BENCHMARK(StdFunctionVectorFour);
 
 // Subscribe and unsubscribe churn once the slots have been allocated.
 void EventSubscribeUnsubscribe(benchmark::State& state)

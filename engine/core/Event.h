@@ -33,9 +33,14 @@ public:
     }
     static void Release(EventCoreBase* core)
     {
-        if (core && --core->_references == 0)
+        if (core && --core->_references == 0 && core->depth == 0)
             delete core;
     }
+
+protected:
+    bool Unreferenced() const { return _references == 0; }
+
+    int depth = 0; // raises under way; a running raise keeps the core alive
 
 private:
     int _references = 1;
@@ -305,7 +310,6 @@ private:
 
         void Raise(Args&... args)
         {
-            Retain(this);
             ++depth;
             const std::uint64_t epoch = ++currentEpoch;
             // Listeners added during this raise land past this count, and
@@ -314,15 +318,16 @@ private:
             for (std::size_t i = 0; i < count; ++i)
             {
                 Entry& entry = entries[i];
-                if (entry.removedEpoch < epoch)
-                    continue;
-                if (entry.ownerObject && !OwnerAlive(entry))
+                if ((CheckEveryOwner || entry.removedEpoch != NotRemoved) && !StillCalled(entry, epoch))
                     continue;
                 entry.invoke(*entry.slot, args...);
             }
-            --depth;
-            CompactIfIdle();
-            Release(this);
+            if (--depth > 0)
+                return;
+            if (dirty)
+                Compact();
+            if (Unreferenced())
+                delete this;
         }
 
         std::vector<Entry> entries;
@@ -331,7 +336,6 @@ private:
         std::size_t liveCount = 0;
         std::uint64_t currentEpoch = 1;
         std::uint64_t nextId = 1;
-        int depth = 0;
         bool dirty = false;
 
     private:
@@ -367,13 +371,17 @@ private:
         // only does it for handlers unsubscribed during it - the case of an
         // owner destroyed mid-raise. Checked builds look every owner up, to
         // catch one destroyed without unsubscribing.
-        bool OwnerAlive(Entry& entry)
-        {
 #ifdef NDEBUG
-            if (entry.removedEpoch == NotRemoved)
-                return true;
+        static constexpr bool CheckEveryOwner = false;
+#else
+        static constexpr bool CheckEveryOwner = true;
 #endif
-            if (Object::Resolve(entry.ownerId) == entry.ownerObject)
+
+        bool StillCalled(Entry& entry, std::uint64_t epoch)
+        {
+            if (entry.removedEpoch < epoch)
+                return false;
+            if (!entry.ownerObject || Object::Resolve(entry.ownerId) == entry.ownerObject)
                 return true;
             if (!entry.slot->removed)
             {
