@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Engine
+{
+// Fades a whole UI subtree and decides whether it takes input, without
+// touching each graphic's own colour.
+class AlphaGroup final : public Component
+{
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    // False when any enabled group around the component is not interactable.
+    static bool AllowsInteraction(const Component& component);
+};
+} // namespace Engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace Engine
+{
+class RectTransform;
+
+// Something the UI draws inside its object's RectTransform: an image or a
+// text. It may receive pointer hits (raycastTarget) or let them through.
+class Graphic : public Component
+{
+public:
+    glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    bool raycastTarget = true;
+
+    float GetAlpha() const { return color.a; }
+    void SetAlpha(float alpha) { color.a = alpha; }
+    // Colour alpha times the alpha of every enclosing AlphaGroup.
+    float EffectiveAlpha() const;
+    // False when an enclosing AlphaGroup blocks hits.
+    bool BlocksRaycasts() const;
+    // Hit test in screen pixels against the drawn rectangle.
+    virtual bool Raycast(glm::vec2 screenPoint) const;
+
+    RectTransform* GetRect() const;
+};
+} // namespace Engine

@@ -1,0 +1,85 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+
+namespace Engine
+{
+void RectTransform::Stretch()
+{
+    anchorMin = {0.0f, 0.0f};
+    anchorMax = {1.0f, 1.0f};
+    anchoredPosition = {0.0f, 0.0f};
+    sizeDelta = {0.0f, 0.0f};
+}
+
+Canvas* RectTransform::GetCanvas() const
+{
+    Canvas* found = nullptr;
+    for (const Transform* t = &GetTransform(); t; t = t->GetParent())
+        if (Canvas* c = t->GetSceneObject().GetComponent<Canvas>())
+            found = c;
+    return found;
+}
+
+RectTransform::Frame RectTransform::ComputeFrame() const
+{
+    const glm::vec3 s3 = GetTransform().GetLocalScale();
+    const glm::vec2 ownScale{s3.x, s3.y};
+
+    // A canvas object is the root: it covers the whole screen.
+    if (const Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
+    {
+        if (!GetTransform().GetParent() ||
+            !GetTransform().GetParent()->GetSceneObject().GetComponent<RectTransform>())
+            return {canvas->GetScreenRect(), canvas->ScaleFactor()};
+    }
+
+    Frame parent{{{0.0f, 0.0f}, {0.0f, 0.0f}}, 1.0f};
+    if (const Transform* p = GetTransform().GetParent())
+    {
+        if (const RectTransform* pr = p->GetSceneObject().GetComponent<RectTransform>())
+            parent = pr->ComputeFrame();
+        else if (const Canvas* c = p->GetSceneObject().GetComponent<Canvas>())
+            parent = {c->GetScreenRect(), c->ScaleFactor()};
+    }
+
+    const glm::vec2 parentSize = parent.rect.Size();
+    const glm::vec2 cornerMin = parent.rect.min + parentSize * anchorMin;
+    const glm::vec2 cornerMax = parent.rect.min + parentSize * anchorMax;
+    const glm::vec2 size = (cornerMax - cornerMin) + sizeDelta * parent.scale;
+    const glm::vec2 pivotPoint =
+        cornerMin + (cornerMax - cornerMin) * pivot + anchoredPosition * parent.scale;
+
+    const glm::vec2 scaledSize = size * ownScale;
+    Rect rect{pivotPoint - scaledSize * pivot, pivotPoint + scaledSize * (glm::vec2(1.0f) - pivot)};
+    // Only a uniform scale carries into the children's units; a squash (a
+    // punch on one axis) is visible on this rectangle's own children through
+    // the parent rectangle they anchor to.
+    const float chainScale = parent.scale * (ownScale.x + ownScale.y) * 0.5f;
+    return {rect, chainScale};
+}
+
+Rect RectTransform::GetScreenRect() const
+{
+    return ComputeFrame().rect;
+}
+
+Rect RectTransform::GetCanvasRect() const
+{
+    const Frame f = ComputeFrame();
+    const Canvas* canvas = GetCanvas();
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    return {f.rect.min / scale, f.rect.max / scale};
+}
+
+glm::vec2 RectTransform::GetLocalSize() const
+{
+    const Frame f = ComputeFrame();
+    const glm::vec3 s = GetTransform().GetLocalScale();
+    const float scale = f.scale / ((s.x + s.y) * 0.5f == 0.0f ? 1.0f : (s.x + s.y) * 0.5f);
+    return f.rect.Size() / glm::vec2(s.x == 0.0f ? 1.0f : s.x, s.y == 0.0f ? 1.0f : s.y) /
+           (scale == 0.0f ? 1.0f : scale);
+}
+} // namespace Engine

@@ -1,0 +1,45 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace Engine
+{
+Rect UiSystem::SafeArea() const
+{
+    if (safeArea.Width() <= 0.0f || safeArea.Height() <= 0.0f)
+        return {{0.0f, 0.0f}, screenSize};
+    return safeArea;
+}
+
+const std::vector<Canvas*>& UiSystem::Canvases()
+{
+    if (!_sorted)
+    {
+        std::stable_sort(_canvases.begin(), _canvases.end(),
+                         [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+        _sorted = true;
+    }
+    return _canvases;
+}
+
+void UiSystem::Register(Canvas& canvas)
+{
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end())
+        _canvases.push_back(&canvas);
+    _sorted = false;
+}
+
+void UiSystem::Unregister(Canvas& canvas)
+{
+    _canvases.erase(std::remove(_canvases.begin(), _canvases.end(), &canvas), _canvases.end());
+}
+
+UiSystem& UiSystem::Of(Engine& engine)
+{
+    if (UiSystem* system = engine.GetSystem<UiSystem>())
+        return *system;
+    return engine.AddSystem<UiSystem>(FramePhase::Input);
+}
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace Engine
+{
+class Canvas;
+class EventSystem;
+
+// The UI's view of the display: the window size in pixels, the safe area
+// (the part not covered by notches and rounded corners) and the enabled
+// canvases in drawing order. The program sets the size when the window
+// changes; headless runs keep the default phone-shaped size.
+class UiSystem final : public EngineSystem
+{
+public:
+    glm::vec2 screenSize{720.0f, 1280.0f};
+    // Empty (zero size) means the whole screen.
+    Rect safeArea{};
+    // The event system enabled last.
+    Ref<EventSystem> eventSystem;
+
+    void Run(Engine&) override {}
+
+    Rect SafeArea() const;
+
+    // Canvases sorted by sorting order, lowest first (the drawing order);
+    // canvases of equal order keep the order they were enabled in.
+    const std::vector<Canvas*>& Canvases();
+    void Register(Canvas& canvas);
+    void Unregister(Canvas& canvas);
+
+    // The system of the engine, added on first use.
+    static UiSystem& Of(Engine& engine);
+
+private:
+    std::vector<Canvas*> _canvases;
+    bool _sorted = true;
+};
+} // namespace Engine

@@ -1,0 +1,166 @@
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class UiTest : public ::testing::Test
+{
+protected:
+    UiTest()
+        : input(engine.AddSystem<Engine::Input>(Engine::FramePhase::Input)), ui(Engine::UiSystem::Of(engine))
+    {
+        input.SetSource(&pointer);
+        ui.screenSize = {1080.0f, 1920.0f};
+        events = engine.CreateObject("EventSystem").AddComponent<Engine::EventSystem>();
+    }
+
+    Engine::Canvas& MakeCanvas(int order)
+    {
+        Engine::SceneObject& o = engine.CreateObject("Canvas");
+        o.AddComponent<Engine::RectTransform>();
+        auto* canvas = o.AddComponent<Engine::Canvas>();
+        canvas->sortingOrder = order;
+        canvas->referenceResolution = {1080.0f, 1920.0f};
+        return *canvas;
+    }
+
+    // A 200x200 image at the centre of its parent.
+    Engine::Image& MakeImage(Engine::Component& parent, const char* name)
+    {
+        Engine::SceneObject& o = engine.CreateObject(name);
+        o.GetTransform().SetParent(&parent.GetTransform(), false);
+        auto* rect = o.AddComponent<Engine::RectTransform>();
+        rect->sizeDelta = {200.0f, 200.0f};
+        return *o.AddComponent<Engine::Image>();
+    }
+
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            engine.Step(1.0f / 60.0f);
+    }
+
+    Engine::Engine engine{1};
+    Engine::Input& input;
+    Engine::UiSystem& ui;
+    Engine::ScriptedPointer pointer;
+    Engine::EventSystem* events = nullptr;
+};
+
+TEST_F(UiTest, RaycastPicksTheTopMostReceivingWidget)
+{
+    Engine::Canvas& low = MakeCanvas(0);
+    Engine::Canvas& high = MakeCanvas(5);
+    Engine::Image& under = MakeImage(low, "Under");
+    Engine::Image& over = MakeImage(high, "Over");
+    Engine::Image& later = MakeImage(low, "LaterSibling");
+    Frames(1);
+
+    std::vector<Engine::UiRaycastResult> hits;
+    events->RaycastAll({540.0f, 960.0f}, hits);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].graphic, &over);
+    EXPECT_EQ(hits[1].graphic, &later) << "a later sibling is drawn on top of an earlier one";
+    EXPECT_EQ(hits[2].graphic, &under);
+
+    over.raycastTarget = false;
+    later.GetSceneObject().SetActive(false);
+    events->RaycastAll({540.0f, 960.0f}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic, &under);
+
+    events->RaycastAll({10.0f, 10.0f}, hits);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(UiTest, ClickReachesTheButtonAndADisabledEventSystemDropsIt)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& image = MakeImage(canvas, "Button");
+    auto* button = image.GetSceneObject().AddComponent<Engine::Button>();
+    int clicks = 0;
+    auto connection = button->onClick.Subscribe([&] { ++clicks; });
+
+    pointer.Tap({540.0f, 960.0f});
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+
+    events->SetEnabled(false);
+    pointer.Tap({540.0f, 960.0f});
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+
+    events->SetEnabled(true);
+    button->interactable = false;
+    pointer.Tap({540.0f, 960.0f});
+    Frames(3);
+    EXPECT_EQ(clicks, 1);
+
+    button->interactable = true;
+    pointer.Press({540.0f, 960.0f}).DragTo({10.0f, 10.0f}, 2).Release();
+    Frames(5);
+    EXPECT_EQ(clicks, 1) << "released away from the button: no click";
+}
+
+TEST_F(UiTest, ToggleFlipsAndReportsItsValue)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& image = MakeImage(canvas, "Toggle");
+    auto* toggle = image.GetSceneObject().AddComponent<Engine::Toggle>();
+    std::vector<bool> values;
+    auto connection = toggle->onValueChanged.Subscribe([&](bool v) { values.push_back(v); });
+    pointer.Tap({540.0f, 960.0f}).Hold(1).Tap({540.0f, 960.0f});
+    Frames(6);
+    EXPECT_EQ(values, (std::vector<bool>{false, true}));
+    toggle->SetIsOnWithoutNotify(false);
+    EXPECT_EQ(values.size(), 2u);
+}
+
+TEST_F(UiTest, FillAmountClamps)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& image = MakeImage(canvas, "Bar");
+    for (auto [in, out] : {std::pair{-0.5f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f}, {7.0f, 1.0f}})
+    {
+        image.SetFillAmount(in);
+        EXPECT_FLOAT_EQ(image.GetFillAmount(), out) << in;
+    }
+}
+
+TEST_F(UiTest, AnchorsPlaceWidgetsInPortraitAndLandscape)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& image = MakeImage(canvas, "Corner");
+    auto* rect = image.GetSceneObject().GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {1.0f, 1.0f};
+    rect->pivot = {1.0f, 1.0f};
+    rect->anchoredPosition = {-20.0f, -20.0f};
+
+    struct Case
+    {
+        glm::vec2 screen;
+        float scale;
+    };
+    for (Case c :
+         {Case{{1080.0f, 1920.0f}, 1.0f}, Case{{540.0f, 960.0f}, 0.5f}, Case{{1920.0f, 1080.0f}, 1.0f}})
+    {
+        ui.screenSize = c.screen;
+        Engine::Rect r = rect->GetScreenRect();
+        EXPECT_NEAR(r.max.x, c.screen.x - 20.0f * c.scale, 0.01f) << c.screen.x;
+        EXPECT_NEAR(r.max.y, c.screen.y - 20.0f * c.scale, 0.01f) << c.screen.x;
+        EXPECT_NEAR(r.Width(), 200.0f * c.scale, 0.01f) << c.screen.x;
+    }
+}
+} // namespace
