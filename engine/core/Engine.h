@@ -15,6 +15,7 @@ class RoutineScheduler;
 class TweenManager;
 class Component;
 class SceneObject;
+class Transform;
 
 // Where a system plugs into the frame. Engine::Step runs, in order:
 // clocks -> Input systems -> pending scene load -> fixed steps (Physics systems,
@@ -80,6 +81,8 @@ public:
 
     // Creates an empty object at the root of the active scene.
     SceneObject& CreateObject(std::string name = "SceneObject");
+    // Creates an empty object as the last child of parent (the root if null).
+    SceneObject& CreateObject(std::string name, Transform* parent);
     // Deferred to the end of the frame; children go with their parent.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
@@ -91,10 +94,13 @@ private:
         std::unique_ptr<EngineSystem> system;
     };
     void RunPhase(FramePhase phase);
+    void RunFixedSteps();
 
     std::unique_ptr<SceneManager> _scenes;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<TweenManager> _tweens;
     std::vector<SystemEntry> _systems;
+    double _fixedAccumulator = 0.0; // game time not yet stepped by physics
+    bool _stepping = false;
 };
 } // namespace Engine

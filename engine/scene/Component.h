@@ -39,6 +39,7 @@ public:
     template <typename T> T* GetComponent() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <typename T> T* GetComponentInParent() const;
+    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Routines belong to the component that started them: they stop when the
     // object is deactivated or destroyed, and never resume after that.
@@ -76,14 +77,16 @@ public:
 private:
     friend class SceneObject;
     friend class SceneManager;
+    friend class Transform;
     friend class ComponentRegistry;
 
     SceneObject* _owner = nullptr;
     std::string_view _typeName;
     bool _enabled = true;
-    bool _created = false; // OnCreate has run
-    bool _started = false; // Start has run
-    bool _destroyed = false;
+    bool _created = false;        // OnCreate has run
+    bool _started = false;        // Start has run
+    bool _destroyPending = false; // Destroy was called on this component
+    bool _destroyed = false;      // being freed; no more callbacks
 };
 } // namespace Engine
 

@@ -31,10 +31,12 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    // 0..31; anything else is reported and ignored.
+    void SetLayer(int layer);
 
     bool IsActiveSelf() const { return _activeSelf; }
-    bool IsActiveInHierarchy() const;
+    // Its own flag and every ancestor's are set.
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
     // Activating runs OnCreate of components that have not had it yet and
     // OnEnable of enabled ones; deactivating stops the routines of the whole
     // subtree (not its tweens) and runs OnDisable.
@@ -48,7 +50,7 @@ public:
     void SetSurvivesSceneLoad(bool survives);
     bool SurvivesSceneLoad() const { return _survivesSceneLoad; }
     // Destroy has been called on it or an ancestor; it goes at the end of the frame.
-    bool IsDestroyPending() const { return _destroyPending; }
+    bool IsDestroyPending() const;
 
     template <typename T, typename... Args> T* AddComponent(Args&&... args)
     {
@@ -86,7 +88,8 @@ public:
     // Depth-first in hierarchy order, this object first. Inactive objects
     // (and their subtrees) are skipped unless includeInactive.
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> out;
@@ -102,14 +105,17 @@ public:
 
 private:
     friend class SceneManager;
+    friend class Transform;
     SceneObject(Engine& engine, Scene* scene, std::string name);
 
     std::string _name;
     std::string _tag = "Untagged";
     int _layer = 0;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true; // cached; kept by SetActive and SetParent
     bool _survivesSceneLoad = false;
-    bool _destroyPending = false;
+    bool _destroyPending = false; // Destroy was called on this very object
+    bool _freeing = false;        // inside the destruction pass that frees it
     Engine* _engine = nullptr;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr; // == _components[0]

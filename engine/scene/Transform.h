@@ -2,9 +2,9 @@
 
 #include "engine/scene/Component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <string_view>
 #include <vector>
 
@@ -79,13 +79,18 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-    // Bumped on every change of this transform's local values or its parent;
-    // lets caches (colliders, renderers) notice movement cheaply.
-    std::uint32_t GetVersion() const;
+    // Changes whenever this transform's world pose may have changed (its own
+    // local values, its parent, or any ancestor moving); lets caches
+    // (colliders, renderers) notice movement cheaply.
+    std::uint32_t GetVersion() const { return _version; }
 
 private:
+    friend class SceneManager;
     void MarkDirty();
     void UpdateWorld() const;
+    void RemoveFromSiblings();
+    void InsertIntoSiblings(int index);
+    std::vector<Transform*>& Siblings() const;
 
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -94,6 +99,8 @@ private:
     std::vector<Transform*> _children;
 
     mutable glm::mat4 _localToWorld{1.0f};
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _lossyScale{1.0f};
     mutable bool _worldDirty = true;
     std::uint32_t _version = 0;
 };
@@ -113,12 +120,14 @@ template <typename F> void SceneObject::VisitHierarchy(F&& visit, bool includeIn
         child->GetSceneObject().VisitHierarchy(visit, includeInactive);
 }
 
-template <typename T> void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
+template <typename T>
+void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const
 {
     if (!includeInactive && !IsActiveInHierarchy())
         return;
     VisitHierarchy(
-        [&](SceneObject& o) {
+        [&](SceneObject& o)
+        {
             o.GetComponents(out);
             return true;
         },
@@ -131,7 +140,8 @@ template <typename T> T* SceneObject::GetComponentInChildren(bool includeInactiv
         return nullptr;
     T* found = nullptr;
     VisitHierarchy(
-        [&](SceneObject& o) {
+        [&](SceneObject& o)
+        {
             if (!found)
                 found = o.GetComponent<T>();
             return found == nullptr;
@@ -148,10 +158,20 @@ template <typename T> T* SceneObject::GetComponentInParent() const
     return nullptr;
 }
 
-template <typename T> T* Component::GetComponent() const { return _owner->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const
+{
+    return _owner->GetComponent<T>();
+}
 template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return _owner->GetComponentInChildren<T>(includeInactive);
 }
-template <typename T> T* Component::GetComponentInParent() const { return _owner->GetComponentInParent<T>(); }
+template <typename T> T* Component::GetComponentInParent() const
+{
+    return _owner->GetComponentInParent<T>();
+}
+template <typename T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const
+{
+    return _owner->GetComponentsInChildren<T>(includeInactive);
+}
 } // namespace Engine

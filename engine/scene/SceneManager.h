@@ -1,0 +1,174 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneLoadOperation.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/SceneSource.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+class Component;
+class Engine;
+class Transform;
+
+// Owns every scene object of one engine, runs the per-frame component calls,
+// performs deferred destruction and replaces the active scene on load.
+//
+// Lifecycle (see docs/ARCHITECTURE.md):
+// - OnCreate runs when a component is added to an object active in the
+//   hierarchy, else at the object's first activation; inside a CreationBatch
+//   (scene build, template instantiation) it is held back until the batch ends.
+// - Start runs once, in the Start phase of a frame, when the component is
+//   created, enabled and active; Update/LateUpdate only after that.
+// - Destroy is deferred to the end of the frame. A dying subtree first gets
+//   OnDisable (active, enabled components), then OnDestroy parent first in
+//   hierarchy order (only where OnCreate ran); memory goes after all calls, so
+//   OnDestroy may still read its parent and children.
+class SceneManager
+{
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    // A new object at the root of the active scene, or as the last child of parent.
+    SceneObject& CreateObject(std::string name = "SceneObject", Transform* parent = nullptr);
+    // Deferred to the end of the frame; children go with their parent. Twice is harmless.
+    void Destroy(SceneObject& object);
+    // The Transform cannot be removed on its own; destroy the object instead.
+    void Destroy(Component& component);
+    // Destroys every object now, survivors included, with the usual calls (engine shutdown).
+    void DestroyAll();
+
+    // Holds back OnCreate/OnEnable of components added while alive, then runs
+    // them in the order the components were added. Nests; the outermost wins.
+    class CreationBatch
+    {
+    public:
+        explicit CreationBatch(SceneManager& scenes);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        SceneManager& _scenes;
+    };
+    bool InCreationBatch() const { return _batchDepth > 0; }
+
+    // --- queries (live objects, all scenes, creation order) ---
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const
+    {
+        std::vector<T*> out;
+        FindObjectsOfType(out, includeInactive);
+        return out;
+    }
+    // First active object with this name / tag, or nullptr.
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // --- scenes ---
+    void SetSource(std::unique_ptr<SceneSource> source);
+    SceneSource* GetSource() const { return _source.get(); }
+    // Queued; runs at the scene-load slot of a later frame: every object not
+    // surviving scene loads is destroyed, then the source builds the scene.
+    // The operation stays valid for the manager's lifetime.
+    SceneLoadOperation& LoadSceneAsync(const std::string& name);
+    // Loads now when called between frames (tests, start-up). Inside a frame it
+    // is queued like LoadSceneAsync, since tearing the scene down under the
+    // running caller is never safe. Returns false if refused or failed now.
+    bool LoadScene(const std::string& name);
+    Scene& GetActiveScene() { return *_activeScene; }
+    const std::string& GetActiveSceneName() const { return _activeScene->GetName(); }
+    Scene& GetPersistentScene() { return *_persistentScene; }
+    int SceneCountInBuild() const;
+    // "" when out of range or without a source.
+    std::string SceneNameAt(int buildIndex) const;
+
+    // --- frame phases, called by Engine::Step in frame order ---
+    void BeginFrame() { _inFrame = true; }
+    void RunPendingLoad();
+    void RunStart();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunDestruction();
+    void EndFrame() { _inFrame = false; }
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+
+    void Register(Component& component);
+    void CreateAndEnable(Component& component);
+    void ActivateSubtree(SceneObject& root);
+    void DeactivateSubtree(SceneObject& root);
+    void MoveToScene(SceneObject& root, Scene& scene);
+    void DestroyComponentsNow(std::vector<Ref<Component>>& components);
+    void DestroyObjectsNow(std::vector<Ref<SceneObject>>& roots);
+    void PurgeDestroyedComponents();
+    bool PerformLoad(SceneLoadOperation& operation);
+    int BuildIndexOf(const std::string& name) const;
+    // Reusable lists for tree walks that may nest (a callback activating
+    // another object), so that activation does not allocate.
+    std::vector<SceneObject*>& BorrowScratch();
+    void ReturnScratch();
+
+    Engine& _engine;
+    std::unique_ptr<SceneSource> _source;
+    std::unique_ptr<Scene> _activeScene;
+    std::unique_ptr<Scene> _persistentScene;
+
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    // Every component but Transforms, in the order added: the update order.
+    std::vector<Component*> _behaviours;
+    std::vector<Component*> _startQueue;
+    std::vector<Component*> _pendingCreate;
+    int _batchDepth = 0;
+    int _flushingBatch = 0;
+
+    std::vector<Ref<SceneObject>> _objectQueue;
+    std::vector<Ref<Component>> _componentQueue;
+    std::vector<Ref<SceneObject>> _objectBatch;
+    std::vector<Ref<Component>> _componentBatch;
+    std::vector<std::unique_ptr<SceneObject>> _graveyard;
+
+    std::vector<std::unique_ptr<SceneLoadOperation>> _operations;
+    std::vector<SceneLoadOperation*> _pendingLoads;
+
+    std::vector<std::unique_ptr<std::vector<SceneObject*>>> _scratch;
+    std::size_t _scratchDepth = 0;
+
+    bool _inFrame = false;
+    bool _loading = false;
+    bool _destroying = false;
+};
+
+template <typename T> T* SceneManager::FindObjectOfType(bool includeInactive) const
+{
+    for (const auto& object : _objects)
+    {
+        if (!includeInactive && !object->IsActiveInHierarchy())
+            continue;
+        if (T* found = object->GetComponent<T>())
+            return found;
+    }
+    return nullptr;
+}
+
+template <typename T> void SceneManager::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
+{
+    for (const auto& object : _objects)
+        if (includeInactive || object->IsActiveInHierarchy())
+            object->GetComponents(out);
+}
+} // namespace Engine
