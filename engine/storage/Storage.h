@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
+
+#include <filesystem>
+
+namespace Engine
+{
+// The process's save store and preference store over one database. The
+// program opens it once at start-up, before any scene; components reach the
+// stores through Saves() and Preferences(). Used before Open, the stores work
+// in memory. Reopening replaces both stores, so references to the old ones
+// must not be kept across it (tests reopen between cases).
+class Storage
+{
+public:
+    // Opens the database in the directory; an empty path (no data directory
+    // could be found) keeps progress in memory with an error logged.
+    static void Open(const std::filesystem::path& directory);
+    static void OpenInMemory();
+    // Drops both stores; the next use starts an empty in-memory pair.
+    static void Reset();
+
+    static SaveStore& Saves();
+    static PreferenceStore& Preferences();
+    static bool IsPersistent();
+
+private:
+    static void Install(std::shared_ptr<StorageDatabase> database);
+};
+} // namespace Engine
