@@ -57,6 +57,10 @@ protected:
     }
     // Installs a TestSceneSource and returns it for adding scenes.
     TestSceneSource& UseScenes();
+    // Destroys every object now, with their OnDisable/OnDestroy calls. A
+    // derived fixture whose members the components write to calls this in its
+    // destructor, since those members are gone before the engine shuts down.
+    void DestroyAllObjects() { engine.Scenes().DestroyAll(); }
 
     // Declared before the engine so that it also hears the engine's shutdown.
     Engine::LogCapture logs;
