@@ -14,7 +14,7 @@ RectTransform* Graphic::GetRect() const
 
 float Graphic::EffectiveAlpha() const
 {
-    float alpha = color.a;
+    float alpha = color.w;
     for (const Transform* t = &GetTransform(); t; t = t->GetParent())
         if (const AlphaGroup* g = t->GetSceneObject().GetComponent<AlphaGroup>(); g && g->IsEnabled())
             alpha *= g->alpha;

@@ -17,8 +17,8 @@ public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 
-    float GetAlpha() const { return color.a; }
-    void SetAlpha(float alpha) { color.a = alpha; }
+    float GetAlpha() const { return color.w; }
+    void SetAlpha(float alpha) { color.w = alpha; }
     // Colour alpha times the alpha of every enclosing AlphaGroup.
     float EffectiveAlpha() const;
     // False when an enclosing AlphaGroup blocks hits.
