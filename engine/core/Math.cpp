@@ -93,7 +93,7 @@ float MoveTowardsAngle(float current, float target, float maxDelta)
 {
     const float delta = DeltaAngle(current, target);
     if (std::fabs(delta) <= maxDelta)
-        return current + delta;
+        return target;
     return MoveTowards(current, current + delta, maxDelta);
 }
 
