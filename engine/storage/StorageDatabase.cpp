@@ -6,6 +6,7 @@
 #include <ctime>
 #include <sqlite3.h>
 #include <system_error>
+#include <vector>
 
 namespace Engine
 {
@@ -207,6 +208,9 @@ StorageDatabase::OpenOutcome StorageDatabase::TryOpen(const std::string& target,
         return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
     }
     sqlite3_extended_result_codes(_db, 1);
+    // Until the file has passed the checks, closing must not fold the log
+    // into it: a damaged file is kept aside as it was found.
+    sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A second copy of the game may hold the lock for a moment.
     sqlite3_busy_timeout(_db, 200);
 
@@ -217,6 +221,8 @@ StorageDatabase::OpenOutcome StorageDatabase::TryOpen(const std::string& target,
         outcome = OpenOutcome::Unusable;
     if (outcome != OpenOutcome::Ok)
         Close();
+    else
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return outcome;
 }
 
@@ -228,30 +234,10 @@ StorageDatabase::OpenOutcome StorageDatabase::Configure(std::string& reason)
         return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
     };
 
-    // Write-ahead logging: a commit appends to the log and never rewrites the
-    // database in place, so a kill at any moment leaves the last commit
-    // readable. synchronous=NORMAL syncs at checkpoints rather than at every
-    // commit: a crash of the game loses nothing committed, a power cut can
-    // lose the last moments of progress but never corrupts the file, and a
-    // commit stays far inside the per-save budget.
+    // Only reads until the file is known to be ours and sound: a damaged or
+    // foreign file is kept aside exactly as it was found.
     sqlite3_stmt* statement = nullptr;
-    int code = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
-    if (code == SQLITE_OK)
-        code = sqlite3_step(statement);
-    std::string mode =
-        code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : "";
-    sqlite3_finalize(statement);
-    if (code != SQLITE_ROW)
-        return fail(code);
-    if (mode != "wal" && mode != "memory")
-        Log::Warning("The save database runs in journal mode '{}' instead of write-ahead logging.", mode);
-
-    code = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK)
-        return fail(code);
-
-    statement = nullptr;
-    code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &statement, nullptr);
+    int code = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &statement, nullptr);
     std::string problem;
     while (code == SQLITE_OK || code == SQLITE_ROW)
     {
@@ -272,9 +258,71 @@ StorageDatabase::OpenOutcome StorageDatabase::Configure(std::string& reason)
         return OpenOutcome::Corrupt;
     }
 
+    if (const OpenOutcome layout = CheckLayout(reason); layout != OpenOutcome::Ok)
+        return layout;
+
+    // Write-ahead logging: a commit appends to the log and never rewrites the
+    // database in place, so a kill at any moment leaves the last commit
+    // readable. synchronous=NORMAL syncs at checkpoints rather than at every
+    // commit: a crash of the game loses nothing committed, a power cut can
+    // lose the last moments of progress but never corrupts the file, and a
+    // commit stays far inside the per-save budget.
+    statement = nullptr;
+    code = sqlite3_prepare_v2(_db, "PRAGMA journal_mode=WAL", -1, &statement, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(statement);
+    std::string mode =
+        code == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)) : "";
+    sqlite3_finalize(statement);
+    if (code != SQLITE_ROW)
+        return fail(code);
+    if (mode != "wal" && mode != "memory")
+        Log::Warning("The save database runs in journal mode '{}' instead of write-ahead logging.", mode);
+
+    code = sqlite3_exec(_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK)
+        return fail(code);
+
     code = sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr);
     if (code != SQLITE_OK)
         return fail(code);
+    return OpenOutcome::Ok;
+}
+
+// Our tables, where present, must have our columns, and nothing else may be
+// in the file: anything else is some other program's database.
+StorageDatabase::OpenOutcome StorageDatabase::CheckLayout(std::string& reason)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(_db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &statement,
+                                  nullptr);
+    std::vector<std::string> tables;
+    while (code == SQLITE_OK || code == SQLITE_ROW)
+    {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE)
+    {
+        reason = Describe(_db, code);
+        return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
+    }
+    for (const std::string& table : tables)
+    {
+        const char* probe = table == "saves"         ? "SELECT key, type, value FROM saves LIMIT 0"
+                            : table == "preferences" ? "SELECT key, value FROM preferences LIMIT 0"
+                                                     : nullptr;
+        statement = nullptr;
+        code = probe ? sqlite3_prepare_v2(_db, probe, -1, &statement, nullptr) : SQLITE_ERROR;
+        sqlite3_finalize(statement);
+        if (code != SQLITE_OK)
+        {
+            reason = "not a Longshot save database (table '" + table + "' is not one of ours)";
+            return OpenOutcome::Corrupt;
+        }
+    }
     return OpenOutcome::Ok;
 }
 

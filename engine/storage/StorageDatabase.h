@@ -62,6 +62,7 @@ private:
     StorageDatabase() = default;
     OpenOutcome TryOpen(const std::string& target, int flags, std::string& reason);
     OpenOutcome Configure(std::string& reason);
+    OpenOutcome CheckLayout(std::string& reason);
     OpenOutcome ReadRows(std::string& reason);
     bool PrepareWrites(std::string& reason);
     bool CopyFrom(const std::filesystem::path& file);

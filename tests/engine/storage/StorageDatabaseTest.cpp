@@ -1,0 +1,258 @@
+#include "engine/storage/StorageDatabase.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/PreferenceStore.h"
+#include "engine/storage/SaveStore.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sqlite3.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::PreferenceStore;
+using Engine::SaveStore;
+using Engine::StorageDatabase;
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A closed database of several pages, as a player's progress would leave it.
+std::string RealDatabaseBytes()
+{
+    StorageTest::TempDirectory dir;
+    {
+        SaveStore store(StorageDatabase::Open(dir.Path()));
+        for (int i = 0; i < 200; ++i)
+            store.Save("weapon_" + std::to_string(i), std::vector<int>(40, i));
+    }
+    return ReadBytes(dir.Path() / "longshot.db");
+}
+
+std::vector<fs::path> KeptFiles(const fs::path& dir)
+{
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("longshot.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            kept.push_back(entry.path());
+    }
+    return kept;
+}
+
+struct DamagedFile
+{
+    const char* name;
+    std::function<std::string()> bytes;
+};
+
+class DamagedDatabase : public ::testing::TestWithParam<DamagedFile>
+{
+};
+
+TEST_P(DamagedDatabase, IsKeptAsideAndTheGameStartsFresh)
+{
+    StorageTest::TempDirectory dir;
+    const fs::path file = dir.Path() / "longshot.db";
+    const std::string original = GetParam().bytes();
+    WriteBytes(file, original);
+    WriteBytes(dir.Path() / "longshot.db-wal", "");
+
+    LogCapture log;
+    {
+        SaveStore store(StorageDatabase::Open(dir.Path()));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("weapon_1"));
+        store.Save("LevelIndex", 3);
+    }
+
+    const auto kept = KeptFiles(dir.Path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadBytes(kept[0]) == original) << "the damaged file is kept exactly as it was";
+    EXPECT_TRUE(fs::exists(kept[0].string() + "-wal")) << "its log travels with it";
+    ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, kept[0].string())) << log.Lines()[0].text;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "fresh progress"));
+
+    // The fresh file is a working store.
+    SaveStore reopened(StorageDatabase::Open(dir.Path()));
+    EXPECT_EQ(reopened.Load("LevelIndex", 0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedDatabase,
+    ::testing::Values(DamagedFile{"ZeroLength", [] { return std::string(); }},
+                      DamagedFile{"ZerosAtFullSize",
+                                  [] { return std::string(RealDatabaseBytes().size(), '\0'); }},
+                      DamagedFile{"TruncatedMidPage",
+                                  []
+                                  {
+                                      const std::string bytes = RealDatabaseBytes();
+                                      return bytes.substr(0, bytes.size() / 2 + 1000);
+                                  }},
+                      DamagedFile{"GarbageHeader",
+                                  []
+                                  {
+                                      std::string bytes = RealDatabaseBytes();
+                                      for (int i = 0; i < 100; ++i)
+                                          bytes[i] = static_cast<char>(i * 37 + 11);
+                                      return bytes;
+                                  }},
+                      DamagedFile{"PlainText", [] { return std::string("Coins=100\nKeys=2\n"); }},
+                      DamagedFile{"AnotherProgramsDatabase",
+                                  []
+                                  {
+                                      StorageTest::TempDirectory other;
+                                      const fs::path path = other.Path() / "other.db";
+                                      sqlite3* db = nullptr;
+                                      sqlite3_open(path.c_str(), &db);
+                                      sqlite3_exec(db,
+                                                   "CREATE TABLE saves(a, b); INSERT INTO saves VALUES(1, 2)",
+                                                   nullptr, nullptr, nullptr);
+                                      sqlite3_close(db);
+                                      return ReadBytes(path);
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StorageDatabase, TwoDamagedStartsKeepBothFiles)
+{
+    StorageTest::TempDirectory dir;
+    for (const char* bytes : {"first damaged file", "second damaged file"})
+    {
+        WriteBytes(dir.Path() / "longshot.db", std::string(bytes) + std::string(5000, 'x'));
+        LogCapture log;
+        StorageDatabase::Open(dir.Path());
+    }
+    const auto kept = KeptFiles(dir.Path());
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(ReadBytes(kept[0]) != ReadBytes(kept[1]));
+}
+
+// Runs body in a child process that cannot write to dir even when the tests
+// run as root (root ignores directory permissions, so the child drops to
+// nobody). Returns what the child reported: empty means every check held.
+std::string InReadOnlyDirectory(const fs::path& dir, const std::function<std::string()>& body)
+{
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(channel[0]);
+        std::string report;
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            report = "could not drop root";
+        else if (access(dir.c_str(), W_OK) == 0)
+            report = "the directory is still writable";
+        else
+            report = body();
+        [[maybe_unused]] auto written = write(channel[1], report.data(), report.size());
+        close(channel[1]);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<std::size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child crashed";
+    return report;
+}
+
+TEST(StorageDatabase, AReadOnlyDirectoryLeavesAWorkingStoreInMemory)
+{
+    StorageTest::TempDirectory dir;
+    const std::string report = InReadOnlyDirectory(
+        dir.Path(),
+        [&]() -> std::string
+        {
+            LogCapture log;
+            auto database = StorageDatabase::Open(dir.Path());
+            SaveStore saves(database);
+            PreferenceStore preferences(database);
+            saves.Save("Coins", 12.0f);
+            preferences.SetInt("playedTime", 30);
+            if (database->IsPersistent())
+                return "the store claims to be on disk";
+            if (!log.Contains(LogLevel::Error, "kept in memory only"))
+                return "no clear message";
+            if (saves.Load("Coins", 0.0f) != 12.0f || preferences.GetInt("playedTime", 0) != 30)
+                return "values set this session were lost";
+            return "";
+        });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+}
+
+TEST(StorageDatabase, AReadOnlyDirectoryStillServesTheProgressAlreadyThere)
+{
+    StorageTest::TempDirectory dir;
+    {
+        auto database = StorageDatabase::Open(dir.Path());
+        SaveStore saves(database);
+        PreferenceStore preferences(database);
+        saves.Save("LevelIndex", 9);
+        preferences.SetInt("playedTime", 600);
+    }
+    const std::string before = ReadBytes(dir.Path() / "longshot.db");
+    const std::string report = InReadOnlyDirectory(
+        dir.Path(),
+        [&]() -> std::string
+        {
+            LogCapture log;
+            auto database = StorageDatabase::Open(dir.Path());
+            SaveStore saves(database);
+            PreferenceStore preferences(database);
+            if (database->IsPersistent())
+                return "the store claims to be on disk";
+            if (!log.Contains(LogLevel::Error, "cannot be written"))
+                return "no clear message";
+            if (saves.Load("LevelIndex", 0) != 9 || preferences.GetInt("playedTime", 0) != 600)
+                return "the stored progress was not read";
+            saves.Save("LevelIndex", 10);
+            if (saves.Load("LevelIndex", 0) != 10)
+                return "a save this session was lost";
+            return "";
+        });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+    EXPECT_TRUE(ReadBytes(dir.Path() / "longshot.db") == before);
+}
+
+TEST(StorageDatabase, InMemoryStoresAreSeparate)
+{
+    SaveStore first;
+    SaveStore second;
+    first.Save("Keys", 2);
+    EXPECT_FALSE(first.IsPersistent());
+    EXPECT_EQ(second.Load("Keys", 0), 0);
+}
+} // namespace
