@@ -1,0 +1,88 @@
+#include "engine/tween/Sequence.h"
+
+#include "engine/core/Log.h"
+#include "engine/tween/TweenManager.h"
+
+#include <cmath>
+#include <utility>
+
+namespace Engine
+{
+namespace
+{
+bool IsTime(float seconds, const char* what)
+{
+    if (std::isfinite(seconds) && seconds >= 0.0f)
+        return true;
+    Log::Warning("Sequence {}: {} is not a non-negative time; ignored", what, seconds);
+    return false;
+}
+} // namespace
+
+float Sequence::Duration() const
+{
+    const auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    return core ? core->duration : 0.0f;
+}
+
+Sequence& Sequence::Append(Tween tween)
+{
+    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    if (core && _manager->Resolve(tween))
+        _manager->AddToSequence(_index, tween._index, core->duration, "Append");
+    return *this;
+}
+
+Sequence& Sequence::Join(Tween tween)
+{
+    if (_manager && _manager->Resolve(*this) && _manager->Resolve(tween))
+        _manager->AddToSequence(_index, tween._index, _manager->ExtraAt(_index).lastInsertTime, "Join");
+    return *this;
+}
+
+Sequence& Sequence::Insert(float atTime, Tween tween)
+{
+    if (!IsTime(atTime, "Insert"))
+        return *this;
+    if (_manager && _manager->Resolve(*this) && _manager->Resolve(tween))
+        _manager->AddToSequence(_index, tween._index, atTime, "Insert");
+    return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds)
+{
+    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    if (!core || !IsTime(seconds, "AppendInterval"))
+        return *this;
+    if (core->flags & TweenManager::Started)
+    {
+        Log::Warning("Sequence AppendInterval: the sequence has already started; ignored");
+        return *this;
+    }
+    core->duration += seconds;
+    return *this;
+}
+
+Sequence& Sequence::AppendCallback(TweenCallback callback)
+{
+    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    if (!core)
+        return *this;
+    return InsertCallback(core->duration, std::move(callback));
+}
+
+Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback)
+{
+    if (!IsTime(atTime, "InsertCallback") || !_manager || !_manager->Resolve(*this))
+        return *this;
+    if (_manager->CoreAt(_index).flags & TweenManager::Started)
+    {
+        Log::Warning("Sequence InsertCallback: the sequence has already started; ignored");
+        return *this;
+    }
+    Tween call = _manager->DelayedCall(0.0f, std::move(callback), TweenClock::Game);
+    if (!_manager->AddToSequence(_index, call._index, atTime, "InsertCallback"))
+        call.Kill();
+    return *this;
+}
+} // namespace Engine
