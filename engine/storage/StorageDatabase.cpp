@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <ctime>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace Engine
@@ -108,7 +110,8 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& kept, s
 }
 
 // A zero-length file with no log beside it holds nothing SQLite would read
-// back; it is kept aside like any other damaged file so the cause can be seen.
+// back. The game never leaves one (see CreateDatabase), so it is kept aside
+// like any other damaged file and the cause can be looked into.
 bool IsEmptyFile(const std::filesystem::path& file)
 {
     std::error_code ec;
@@ -118,6 +121,53 @@ bool IsEmptyFile(const std::filesystem::path& file)
     return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
 }
 
+// A new database is built under a temporary name and renamed into place, so
+// the game's file is never seen half-made: a kill during the very first start
+// leaves either no file or a complete empty one. An empty or partial file
+// under the real name therefore always means outside damage.
+bool CreateDatabase(const std::filesystem::path& file, std::string& reason)
+{
+    const std::filesystem::path building = WithSuffix(file, ".new");
+    std::error_code ec;
+    // Only ever our own leftover from an interrupted first start: it is made
+    // only while no database exists and never holds progress.
+    std::filesystem::remove(building, ec);
+    for (const char* companion : Companions)
+        std::filesystem::remove(WithSuffix(building, companion), ec);
+
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        code = sqlite3_exec(db, (std::string("PRAGMA journal_mode=WAL;") + Schema).c_str(), nullptr, nullptr,
+                            nullptr);
+    if (code != SQLITE_OK)
+        reason = Describe(db, code);
+    // Closing folds the log into the file (synced), leaving one complete file.
+    if (db && sqlite3_close(db) != SQLITE_OK && code == SQLITE_OK)
+    {
+        code = SQLITE_IOERR;
+        reason = "could not finish the new database";
+    }
+    if (code != SQLITE_OK)
+    {
+        std::filesystem::remove(building, ec);
+        return false;
+    }
+    std::filesystem::rename(building, file, ec);
+    if (ec)
+    {
+        reason = ec.message();
+        std::filesystem::remove(building, ec);
+        return false;
+    }
+    // Make the rename itself durable.
+    if (const int dir = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0)
+    {
+        fsync(dir);
+        close(dir);
+    }
+    return true;
+}
 } // namespace
 
 StorageDatabase::~StorageDatabase()
@@ -153,8 +203,12 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
 
     std::string reason;
+    std::error_code ec;
     OpenOutcome outcome = OpenOutcome::Corrupt;
-    if (IsEmptyFile(file))
+    if (!std::filesystem::exists(file, ec) && !ec)
+        outcome =
+            CreateDatabase(file, reason) ? database->TryOpen(path, flags, reason) : OpenOutcome::Unusable;
+    else if (IsEmptyFile(file))
         reason = "the file is empty";
     else
         outcome = database->TryOpen(path, flags, reason);
@@ -173,7 +227,8 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
         Log::Error("The save database {} could not be read ({}). It was kept as {} and the game starts "
                    "with fresh progress.",
                    path, reason, kept.string());
-        outcome = database->TryOpen(path, flags, reason);
+        outcome =
+            CreateDatabase(file, reason) ? database->TryOpen(path, flags, reason) : OpenOutcome::Unusable;
     }
 
     if (outcome == OpenOutcome::Ok)
@@ -187,7 +242,6 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
                "survive a restart.",
                path, reason);
     auto fallback = OpenInMemory();
-    std::error_code ec;
     if (std::filesystem::exists(file, ec) && fallback->CopyFrom(file))
         Log::Info("Read {} saved values and {} preferences from {} into memory.", fallback->_saves.size(),
                   fallback->_preferences.size(), path);
