@@ -1,0 +1,1784 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Transform.h"
+
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <algorithm>
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
+namespace Engine
+{
+namespace
+{
+PhysicsWorld* s_current = nullptr;
+
+// Rays and sweeps are clipped to this length so Bullet's float maths stays sane.
+constexpr float MaxQueryDistance = 100000.0f;
+// Shapes closer than this count as touching (the usual contact offset), so a
+// body resting on the ground does not flicker between enter and exit.
+constexpr float TouchDistance = 0.01f;
+// A mover that travels further than this in one step is swept, so that it
+// cannot skip a thin trigger between two steps.
+constexpr float SweepDistance = 0.05f;
+
+btVector3 ToBt(glm::vec3 v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v)
+{
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(glm::quat q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat ToGlm(const btQuaternion& q)
+{
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+bool IsFinite(glm::vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IdLess(ObjectId a, ObjectId b)
+{
+    return a.index != b.index ? a.index < b.index : a.generation < b.generation;
+}
+
+std::uint32_t LayerBit(int layer)
+{
+    return layer >= 0 && layer < 32 ? 1u << static_cast<unsigned>(layer) : 0u;
+}
+
+// Bullet's per-second damping factor that removes `drag` of the velocity per
+// second when applied in steps of dt, as the engine's drag is defined.
+btScalar DampingFor(float drag, float dt)
+{
+    if (drag <= 0.0f || dt <= 0.0f)
+        return 0.0f;
+    const float keep = std::max(0.0f, 1.0f - drag * dt);
+    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+}
+} // namespace
+
+// The world's records live in their own namespace: nothing outside this file names them.
+namespace PhysicsWorldDetail
+{
+struct ColliderEntry;
+struct BodyEntry;
+
+// What a Bullet object's user pointer names: a collider on its own, or a
+// rigid body whose compound shape holds colliders.
+struct Handle
+{
+    ColliderEntry* collider = nullptr;
+    BodyEntry* body = nullptr;
+};
+
+struct ColliderEntry
+{
+    Collider* collider = nullptr;
+    ObjectId id;
+    bool live = false;
+    bool built = false;
+
+    BodyEntry* body = nullptr; // attached, registered rigid body
+    Transform* parent = nullptr;
+    std::uint32_t epoch = 0;
+
+    ColliderShape shape;
+    glm::vec3 scale{1.0f};
+    bool trigger = false;
+    int layer = 0;
+
+    std::unique_ptr<btCollisionShape> btShape;
+    // Set when the collider stands alone in the world: no rigid body, or a
+    // trigger (triggers never join a compound, so they cannot push anything).
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1; // place in the body's compound otherwise
+
+    glm::mat4 matrix{0.0f};
+    bool poseChanged = false;
+    btTransform pose = btTransform::getIdentity();     // world pose of the shape, centre included
+    btTransform stepPose = btTransform::getIdentity(); // pose at the last step
+    bool hasStepPose = false;
+
+    Handle handle;
+};
+
+struct BodyEntry
+{
+    Rigidbody* rigidbody = nullptr;
+    ObjectId id;
+    bool live = false;
+
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> children; // solid colliders of the compound, in id order
+    bool compoundDirty = true;
+    bool inWorld = false;
+
+    bool kinematic = false;
+    float mass = -1.0f;
+    float drag = -1.0f;
+    float angularDrag = -1.0f;
+    float dampingStep = -1.0f;
+    bool useGravity = true;
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    std::uint32_t layerBits = 0;
+
+    glm::mat4 matrix{0.0f};
+    btTransform stepPose = btTransform::getIdentity();
+    bool hasStepPose = false;
+    glm::vec3 preStepVelocity{0.0f};
+    int depth = 0;
+
+    Handle handle;
+};
+} // namespace PhysicsWorldDetail
+
+using PhysicsWorldDetail::BodyEntry;
+using PhysicsWorldDetail::ColliderEntry;
+using PhysicsWorldDetail::Handle;
+
+namespace
+{
+struct ContactData
+{
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f}; // towards collider a
+    float separation = 0.0f;
+};
+
+// A touching pair of colliders, a before b in id order.
+struct Pair
+{
+    ObjectId a, b;
+    ObjectId bodyA, bodyB;
+    Collider* colliderA = nullptr;
+    Collider* colliderB = nullptr;
+    bool trigger = false;
+    bool entered = false;
+    glm::vec3 relativeVelocity{0.0f}; // of a relative to b
+    std::array<ContactData, Collision::MaxContacts> contacts{};
+    int contactCount = 0;
+};
+
+bool PairLess(const Pair& x, const Pair& y)
+{
+    if (x.a != y.a)
+        return IdLess(x.a, y.a);
+    return IdLess(x.b, y.b);
+}
+
+bool SameKey(const Pair& x, const Pair& y)
+{
+    return x.a == y.a && x.b == y.b;
+}
+
+// One contact point found in the manifolds, before pairs are merged.
+struct ContactRecord
+{
+    ColliderEntry* a = nullptr;
+    ColliderEntry* b = nullptr;
+    ContactData data;
+};
+
+enum class ContactEvent
+{
+    Enter,
+    Exit,
+    Pass, // entered and left within one step (a swept fast mover)
+};
+
+struct PendingEvent
+{
+    ContactEvent kind;
+    Pair pair;
+};
+} // namespace
+
+struct PhysicsWorld::Impl
+{
+    explicit Impl(Engine& e);
+    ~Impl();
+
+    // --- Bullet ---
+    struct FilteringDispatcher : btCollisionDispatcher
+    {
+        FilteringDispatcher(btCollisionConfiguration* config, Impl* owner)
+            : btCollisionDispatcher(config), impl(owner)
+        {
+        }
+        Impl* impl;
+        btManifoldArray scratch;
+    };
+    struct OverlapFilter : btOverlapFilterCallback
+    {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+
+    Engine& engine;
+    btDefaultCollisionConfiguration configuration;
+    FilteringDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world;
+    OverlapFilter overlapFilter;
+    btEmptyShape emptyShape;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // --- registry ---
+    std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    std::vector<int> freeColliders;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::vector<int> freeBodies;
+    std::vector<BodyEntry*> bodyOrder; // parents before children, for write-back
+    bool bodyOrderDirty = true;
+    std::uint32_t epoch = 1; // bumped when bodies come or go: colliders look again for theirs
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
+    std::vector<std::pair<ObjectId, ObjectId>> ignoredPairs; // sorted, first < second
+    bool shutDown = false;
+    bool needsSync = true;
+    int syncedFrame = -1;
+    float lastStepDelta = 0.02f;
+
+    // --- contacts ---
+    std::vector<Pair> pairs; // touching after the last step, sorted
+    std::vector<Pair> fresh;
+    std::vector<ContactRecord> records;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>> swept;
+    std::vector<PendingEvent> events;
+    std::vector<ColliderEntry*> movers;
+
+    // --- registry operations ---
+    ColliderEntry& NewCollider(Collider& collider);
+    BodyEntry& NewBody(Rigidbody& rigidbody);
+    void TearDown(ColliderEntry& e);
+    void DestroyBody(BodyEntry& b);
+    void DetachAll();
+    BodyEntry* FindBody(const Collider& collider);
+
+    // --- synchronisation ---
+    void EnsureSynced();
+    void Sync(bool forStep);
+    void SyncCollider(ColliderEntry& e);
+    void SyncBody(BodyEntry& b, bool forStep);
+    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, glm::vec3 scale) const;
+    void RebuildCompound(BodyEntry& b);
+    void ConfigureBody(BodyEntry& b);
+    void ReAdd(BodyEntry& b);
+    btTransform BodyPose(const BodyEntry& b) const;
+    void UpdateChildPoses(BodyEntry& b, bool bodyMoved);
+    void SortBodies();
+
+    // --- stepping ---
+    void Step(float dt);
+    void ApplyPending(BodyEntry& b, float dt);
+    void SweepMovers();
+    void Sweep(ColliderEntry& mover, const btConvexShape& shape, const btTransform& from,
+               const btTransform& to);
+    void WriteBack();
+    void GatherContacts();
+    void BuildEvents();
+    void Dispatch(const PendingEvent& event);
+    void DeliverExitsOf(ColliderEntry& e);
+
+    // --- filtering ---
+    bool PairAllowed(const ColliderEntry& x, const ColliderEntry& y) const;
+    bool ObjectsMayTouch(const Handle& x, const Handle& y) const;
+    bool IsIgnored(ObjectId x, ObjectId y) const;
+    static ColliderEntry* ResolveChild(const btCollisionObject* object, int childIndex);
+    static BodyEntry* BodyOf(const Handle& h) { return h.body ? h.body : h.collider->body; }
+    bool HitTriggers(QueryTriggerInteraction triggers) const;
+};
+
+// ---------------------------------------------------------------------------
+// Construction
+
+PhysicsWorld::Impl::Impl(Engine& e)
+    : engine(e), dispatcher(&configuration, this), world(&dispatcher, &broadphase, &solver, &configuration)
+{
+    world.setGravity(ToBt(gravity));
+    // Static colliders move only when we move them, and then we update them ourselves.
+    world.setForceUpdateAllAabbs(false);
+    world.getPairCache()->setOverlapFilterCallback(&overlapFilter);
+    dispatcher.setNearCallback(&Impl::NearCallback);
+    colliders.reserve(256);
+    bodies.reserve(64);
+    pairs.reserve(256);
+    fresh.reserve(256);
+    records.reserve(1024);
+    events.reserve(256);
+    swept.reserve(64);
+    movers.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl()
+{
+    DetachAll();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>(engine))
+{
+    s_current = this;
+}
+
+PhysicsWorld::~PhysicsWorld()
+{
+    _impl->DetachAll();
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Of(Engine& engine)
+{
+    if (PhysicsWorld* world = engine.GetSystem<PhysicsWorld>())
+        return *world;
+    return engine.AddSystem<PhysicsWorld>(FramePhase::FixedStep, engine);
+}
+
+PhysicsWorld* PhysicsWorld::Current()
+{
+    return s_current;
+}
+
+void PhysicsWorld::Run(Engine& engine)
+{
+    Step(engine.time.fixedDeltaTime);
+}
+
+void PhysicsWorld::Shutdown(Engine& /*engine*/)
+{
+    // The scene goes next; its colliders must find no world to talk to.
+    _impl->DetachAll();
+    _impl->shutDown = true;
+}
+
+void PhysicsWorld::Step(float deltaTime)
+{
+    if (_impl->shutDown)
+        return;
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime))
+    {
+        Log::Warning("PhysicsWorld::Step: the step must be a positive time, got {}", deltaTime);
+        return;
+    }
+    _impl->Step(deltaTime);
+}
+
+void PhysicsWorld::SyncTransforms()
+{
+    if (!_impl->shutDown)
+        _impl->Sync(false);
+}
+
+glm::vec3 PhysicsWorld::GetGravity() const
+{
+    return _impl->gravity;
+}
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity)
+{
+    if (!IsFinite(gravity))
+    {
+        Log::Warning("PhysicsWorld::SetGravity: ignored a non-finite gravity");
+        return;
+    }
+    _impl->gravity = gravity;
+    _impl->world.setGravity(ToBt(gravity));
+    for (auto& b : _impl->bodies)
+        if (b->live && b->body && b->useGravity)
+            b->body->setGravity(ToBt(gravity));
+}
+
+std::size_t PhysicsWorld::ColliderCount() const
+{
+    return _impl->colliders.size() - _impl->freeColliders.size();
+}
+
+std::size_t PhysicsWorld::BodyCount() const
+{
+    return _impl->bodies.size() - _impl->freeBodies.size();
+}
+
+std::size_t PhysicsWorld::ContactCount() const
+{
+    return _impl->pairs.size();
+}
+
+// ---------------------------------------------------------------------------
+// Registry
+
+ColliderEntry& PhysicsWorld::Impl::NewCollider(Collider& collider)
+{
+    int slot;
+    if (!freeColliders.empty())
+    {
+        slot = freeColliders.back();
+        freeColliders.pop_back();
+    }
+    else
+    {
+        slot = static_cast<int>(colliders.size());
+        colliders.push_back(std::make_unique<ColliderEntry>());
+    }
+    ColliderEntry& e = *colliders[static_cast<std::size_t>(slot)];
+    e = ColliderEntry{};
+    e.collider = &collider;
+    e.id = collider.Id();
+    e.live = true;
+    e.handle.collider = &e;
+    collider._slot = slot;
+    return e;
+}
+
+BodyEntry& PhysicsWorld::Impl::NewBody(Rigidbody& rigidbody)
+{
+    int slot;
+    if (!freeBodies.empty())
+    {
+        slot = freeBodies.back();
+        freeBodies.pop_back();
+    }
+    else
+    {
+        slot = static_cast<int>(bodies.size());
+        bodies.push_back(std::make_unique<BodyEntry>());
+    }
+    BodyEntry& b = *bodies[static_cast<std::size_t>(slot)];
+    b = BodyEntry{};
+    b.rigidbody = &rigidbody;
+    b.id = rigidbody.Id();
+    b.live = true;
+    b.handle.body = &b;
+    rigidbody._slot = slot;
+    return b;
+}
+
+void PhysicsWorld::Register(Collider& collider)
+{
+    if (_impl->shutDown || collider._world == this)
+        return;
+    if (collider._world)
+        collider._world->Unregister(collider);
+    _impl->NewCollider(collider);
+    collider._world = this;
+    _impl->needsSync = true;
+}
+
+void PhysicsWorld::Unregister(Collider& collider)
+{
+    if (collider._world != this || collider._slot < 0)
+    {
+        collider._world = nullptr;
+        collider._slot = -1;
+        return;
+    }
+    Impl& impl = *_impl;
+    ColliderEntry& e = *impl.colliders[static_cast<std::size_t>(collider._slot)];
+    const int slot = collider._slot;
+    collider._world = nullptr;
+    collider._slot = -1;
+
+    // Out of the simulation first, so that queries made by the exit
+    // callbacks no longer see it.
+    BodyEntry* owner = e.childIndex >= 0 ? e.body : nullptr;
+    impl.TearDown(e);
+    if (owner && owner->live && owner->body)
+        impl.RebuildCompound(*owner);
+    impl.retiredShapes.clear();
+    e.live = false;
+    e.collider = nullptr;
+    impl.freeColliders.push_back(slot);
+    impl.needsSync = true;
+    impl.DeliverExitsOf(e);
+}
+
+void PhysicsWorld::Register(Rigidbody& body)
+{
+    if (_impl->shutDown || body._world == this)
+        return;
+    if (body._world)
+        body._world->Unregister(body);
+    _impl->NewBody(body);
+    body._world = this;
+    ++_impl->epoch;
+    _impl->bodyOrderDirty = true;
+    _impl->needsSync = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body)
+{
+    if (body._world != this || body._slot < 0)
+    {
+        body._world = nullptr;
+        body._slot = -1;
+        return;
+    }
+    Impl& impl = *_impl;
+    const int slot = body._slot;
+    BodyEntry& b = *impl.bodies[static_cast<std::size_t>(slot)];
+    body._world = nullptr;
+    body._slot = -1;
+    // Its colliders stay and stand alone from the next sync on.
+    for (auto& c : impl.colliders)
+        if (c->live && c->body == &b)
+        {
+            impl.TearDown(*c);
+            c->body = nullptr;
+        }
+    impl.DestroyBody(b);
+    b.live = false;
+    b.rigidbody = nullptr;
+    impl.freeBodies.push_back(slot);
+    ++impl.epoch;
+    impl.bodyOrderDirty = true;
+    impl.needsSync = true;
+}
+
+void PhysicsWorld::Impl::TearDown(ColliderEntry& e)
+{
+    if (e.object)
+    {
+        world.removeCollisionObject(e.object.get());
+        e.object.reset();
+    }
+    if (e.body && e.childIndex >= 0)
+    {
+        auto& children = e.body->children;
+        children.erase(std::remove(children.begin(), children.end(), &e), children.end());
+        e.body->compoundDirty = true;
+    }
+    e.childIndex = -1;
+    // The compound may still point at the shape until it is rebuilt.
+    if (e.btShape)
+        retiredShapes.push_back(std::move(e.btShape));
+    e.built = false;
+}
+
+void PhysicsWorld::Impl::DestroyBody(BodyEntry& b)
+{
+    if (b.inWorld)
+        world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    b.body.reset();
+    b.compound.reset();
+    b.children.clear();
+}
+
+void PhysicsWorld::Impl::DetachAll()
+{
+    for (auto& b : bodies)
+        if (b->live)
+        {
+            DestroyBody(*b);
+            if (b->rigidbody)
+            {
+                b->rigidbody->_world = nullptr;
+                b->rigidbody->_slot = -1;
+            }
+            b->live = false;
+        }
+    for (auto& c : colliders)
+        if (c->live)
+        {
+            if (c->object)
+                world.removeCollisionObject(c->object.get());
+            c->object.reset();
+            c->btShape.reset();
+            if (c->collider)
+            {
+                c->collider->_world = nullptr;
+                c->collider->_slot = -1;
+            }
+            c->live = false;
+        }
+    colliders.clear();
+    freeColliders.clear();
+    bodies.clear();
+    freeBodies.clear();
+    bodyOrder.clear();
+    retiredShapes.clear();
+    pairs.clear();
+}
+
+BodyEntry* PhysicsWorld::Impl::FindBody(const Collider& collider)
+{
+    Rigidbody* rigidbody = collider.GetAttachedRigidbody();
+    if (!rigidbody || rigidbody->_slot < 0 || rigidbody->_world == nullptr)
+        return nullptr;
+    BodyEntry* b = bodies[static_cast<std::size_t>(rigidbody->_slot)].get();
+    return b->live && b->rigidbody == rigidbody ? b : nullptr;
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore)
+{
+    if (&a == &b)
+        return;
+    ObjectId x = a.Id();
+    ObjectId y = b.Id();
+    if (IdLess(y, x))
+        std::swap(x, y);
+    auto& list = _impl->ignoredPairs;
+    const auto key = std::make_pair(x, y);
+    auto less = [](const std::pair<ObjectId, ObjectId>& p, const std::pair<ObjectId, ObjectId>& q)
+    { return p.first != q.first ? IdLess(p.first, q.first) : IdLess(p.second, q.second); };
+    auto it = std::lower_bound(list.begin(), list.end(), key, less);
+    const bool present = it != list.end() && *it == key;
+    if (ignore && !present)
+        list.insert(it, key);
+    else if (!ignore && present)
+        list.erase(it);
+    // Stale entries of destroyed colliders are dropped now and then.
+    if (list.size() > 64)
+        std::erase_if(list, [](const std::pair<ObjectId, ObjectId>& p)
+                      { return !Object::Resolve(p.first) || !Object::Resolve(p.second); });
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const
+{
+    return _impl->IsIgnored(a.Id(), b.Id());
+}
+
+bool PhysicsWorld::Impl::IsIgnored(ObjectId x, ObjectId y) const
+{
+    if (ignoredPairs.empty())
+        return false;
+    if (IdLess(y, x))
+        std::swap(x, y);
+    const auto key = std::make_pair(x, y);
+    auto less = [](const std::pair<ObjectId, ObjectId>& p, const std::pair<ObjectId, ObjectId>& q)
+    { return p.first != q.first ? IdLess(p.first, q.first) : IdLess(p.second, q.second); };
+    return std::binary_search(ignoredPairs.begin(), ignoredPairs.end(), key, less);
+}
+
+// ---------------------------------------------------------------------------
+// Filtering
+
+bool PhysicsWorld::Impl::PairAllowed(const ColliderEntry& x, const ColliderEntry& y) const
+{
+    if (!x.live || !y.live || &x == &y)
+        return false;
+    // Contacts count only with a rigid body on one side; parts of one body never touch.
+    if (!x.body && !y.body)
+        return false;
+    if (x.body && x.body == y.body)
+        return false;
+    if ((Physics::GetLayerCollisionMask(x.layer) & LayerBit(y.layer)) == 0)
+        return false;
+    return !IsIgnored(x.id, y.id);
+}
+
+bool PhysicsWorld::Impl::ObjectsMayTouch(const Handle& x, const Handle& y) const
+{
+    if (x.collider && y.collider)
+        return PairAllowed(*x.collider, *y.collider);
+    const BodyEntry* bx = BodyOf(x);
+    const BodyEntry* by = BodyOf(y);
+    if (bx && bx == by)
+        return false;
+    // A compound may mix layers: let it through if any pair of layers touches;
+    // the contact gathering decides per collider.
+    const std::uint32_t layersX = x.body ? x.body->layerBits : LayerBit(x.collider->layer);
+    const std::uint32_t layersY = y.body ? y.body->layerBits : LayerBit(y.collider->layer);
+    for (std::uint32_t bits = layersX; bits; bits &= bits - 1)
+    {
+        const int layer = __builtin_ctz(bits);
+        if (Physics::GetLayerCollisionMask(layer) & layersY)
+            return true;
+    }
+    return false;
+}
+
+bool PhysicsWorld::Impl::OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
+                                                                btBroadphaseProxy* p1) const
+{
+    const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+    const auto* h0 = static_cast<const Handle*>(o0->getUserPointer());
+    const auto* h1 = static_cast<const Handle*>(o1->getUserPointer());
+    if (!h0 || !h1)
+        return false;
+    const BodyEntry* b0 = BodyOf(*h0);
+    const BodyEntry* b1 = BodyOf(*h1);
+    // Two colliders without a body never report nor push: no pair at all, which
+    // keeps a scene full of static boxes cheap.
+    if (!b0 && !b1)
+        return false;
+    return b0 != b1;
+}
+
+void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                      const btDispatcherInfo& info)
+{
+    auto& filtering = static_cast<FilteringDispatcher&>(dispatcher);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const auto* h0 = static_cast<const Handle*>(o0->getUserPointer());
+    const auto* h1 = static_cast<const Handle*>(o1->getUserPointer());
+    if (!h0 || !h1 || !filtering.impl->ObjectsMayTouch(*h0, *h1))
+    {
+        // Layers or ignore lists changed while touching: forget the old points
+        // so nothing is pushed by them and the pair reads as separated.
+        if (pair.m_algorithm)
+        {
+            filtering.scratch.resize(0);
+            pair.m_algorithm->getAllContactManifolds(filtering.scratch);
+            for (int i = 0; i < filtering.scratch.size(); ++i)
+                filtering.scratch[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+ColliderEntry* PhysicsWorld::Impl::ResolveChild(const btCollisionObject* object, int childIndex)
+{
+    const auto* h = static_cast<const Handle*>(object->getUserPointer());
+    if (!h)
+        return nullptr;
+    if (h->collider)
+        return h->collider->live ? h->collider : nullptr;
+    const auto& children = h->body->children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size()))
+        return nullptr;
+    return children[static_cast<std::size_t>(childIndex)];
+}
+
+bool PhysicsWorld::Impl::HitTriggers(QueryTriggerInteraction triggers) const
+{
+    switch (triggers)
+    {
+    case QueryTriggerInteraction::Ignore:
+        return false;
+    case QueryTriggerInteraction::Collide:
+        return true;
+    case QueryTriggerInteraction::UseGlobal:
+        break;
+    }
+    return Physics::QueriesHitTriggers();
+}
+
+// ---------------------------------------------------------------------------
+// Synchronisation with the scene
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderShape& shape,
+                                                                glm::vec3 scale) const
+{
+    constexpr float Smallest = 1e-4f;
+    switch (shape.kind)
+    {
+    case ColliderShape::Kind::Box:
+    {
+        const glm::vec3 half = glm::max(glm::abs(shape.size) * scale * 0.5f, glm::vec3(Smallest));
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        // Bullet keeps its margin inside the box; thin boxes need a thinner one.
+        box->setMargin(std::min(0.04f, 0.5f * std::min(half.x, std::min(half.y, half.z))));
+        return box;
+    }
+    case ColliderShape::Kind::Sphere:
+    {
+        const float r =
+            std::max(std::abs(shape.size.x) * std::max(scale.x, std::max(scale.y, scale.z)), Smallest);
+        return std::make_unique<btSphereShape>(r);
+    }
+    case ColliderShape::Kind::Capsule:
+    {
+        const int d = std::clamp(shape.direction, 0, 2);
+        const float r =
+            std::max(std::abs(shape.size.x) * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]), Smallest);
+        // Our height is end to end; Bullet's is the straight part only.
+        const float straight = std::max(0.0f, std::abs(shape.size.y) * scale[d] - 2.0f * r);
+        if (d == 0)
+            return std::make_unique<btCapsuleShapeX>(r, straight);
+        if (d == 2)
+            return std::make_unique<btCapsuleShapeZ>(r, straight);
+        return std::make_unique<btCapsuleShape>(r, straight);
+    }
+    }
+    return std::make_unique<btSphereShape>(Smallest);
+}
+
+void PhysicsWorld::Impl::EnsureSynced()
+{
+    if (needsSync || syncedFrame != engine.time.frameCount)
+        Sync(false);
+}
+
+void PhysicsWorld::Impl::Sync(bool forStep)
+{
+    for (auto& c : colliders)
+        if (c->live)
+            SyncCollider(*c);
+    if (bodyOrderDirty)
+        SortBodies();
+    for (BodyEntry* b : bodyOrder)
+        SyncBody(*b, forStep);
+    retiredShapes.clear();
+    syncedFrame = engine.time.frameCount;
+    needsSync = false;
+}
+
+void PhysicsWorld::Impl::SortBodies()
+{
+    bodyOrder.clear();
+    for (auto& b : bodies)
+        if (b->live)
+        {
+            int depth = 0;
+            for (const Transform* t = b->rigidbody->GetTransform().GetParent(); t; t = t->GetParent())
+                ++depth;
+            b->depth = depth;
+            bodyOrder.push_back(b.get());
+        }
+    std::sort(bodyOrder.begin(), bodyOrder.end(),
+              [](const BodyEntry* x, const BodyEntry* y)
+              { return x->depth != y->depth ? x->depth < y->depth : IdLess(x->id, y->id); });
+    bodyOrderDirty = false;
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
+{
+    Collider& c = *e.collider;
+    const Transform& t = c.GetTransform();
+    bool rebuild = !e.built;
+
+    BodyEntry* body = e.body;
+    Transform* parent = t.GetParent();
+    if (!e.built || e.epoch != epoch || parent != e.parent)
+    {
+        body = FindBody(c);
+        e.epoch = epoch;
+        if (parent != e.parent)
+            bodyOrderDirty = true; // a body below may have changed depth
+        e.parent = parent;
+        if (body != e.body)
+            rebuild = true;
+    }
+
+    const int layer = c.GetLayer();
+    if (layer != e.layer)
+    {
+        e.layer = layer;
+        if (e.body && !e.trigger)
+            e.body->layerBits = 0; // recomputed in the body pass
+    }
+
+    const glm::mat4& m = t.LocalToWorldMatrix();
+    const ColliderShape shape = c.GetShape();
+    e.poseChanged = false;
+    glm::vec3 scale = e.scale;
+    if (m != e.matrix)
+    {
+        e.matrix = m;
+        scale = glm::abs(t.GetLossyScale());
+        e.pose = btTransform(ToBt(t.GetRotation()), ToBt(t.TransformPoint(shape.center)));
+        e.poseChanged = true;
+    }
+    else if (shape.center != e.shape.center)
+    {
+        e.pose.setOrigin(ToBt(t.TransformPoint(shape.center)));
+        e.poseChanged = true;
+    }
+    if (!e.btShape || shape != e.shape || scale != e.scale)
+        rebuild = true;
+    if (c.isTrigger != e.trigger)
+        rebuild = true;
+
+    if (rebuild)
+    {
+        TearDown(e);
+        e.shape = shape;
+        e.scale = scale;
+        e.trigger = c.isTrigger;
+        e.body = body;
+        e.btShape = MakeShape(shape, scale);
+        e.btShape->setUserPointer(&e);
+        if (body && !e.trigger)
+        {
+            auto& children = body->children;
+            auto at = std::lower_bound(children.begin(), children.end(), &e,
+                                       [](const ColliderEntry* x, const ColliderEntry* y)
+                                       { return IdLess(x->id, y->id); });
+            children.insert(at, &e);
+            body->compoundDirty = true;
+            e.childIndex = 0; // set properly when the compound is rebuilt
+        }
+        else
+        {
+            e.object = std::make_unique<btCollisionObject>();
+            e.object->setCollisionShape(e.btShape.get());
+            e.object->setWorldTransform(e.pose);
+            e.object->setUserPointer(&e.handle);
+            int flags = btCollisionObject::CF_STATIC_OBJECT;
+            if (e.trigger)
+                flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            e.object->setCollisionFlags(flags);
+            e.object->setFriction(0.6f);
+            world.addCollisionObject(e.object.get());
+            // A collider that was just switched on does not sweep in from its old place.
+            e.stepPose = e.pose;
+            e.hasStepPose = false;
+        }
+        e.built = true;
+        if (body)
+            body->layerBits = 0;
+        return;
+    }
+    if (e.poseChanged && e.object)
+    {
+        e.object->setWorldTransform(e.pose);
+        world.updateSingleAabb(e.object.get());
+    }
+}
+
+btTransform PhysicsWorld::Impl::BodyPose(const BodyEntry& b) const
+{
+    const Transform& t = b.rigidbody->GetTransform();
+    return btTransform(ToBt(t.GetRotation()), ToBt(t.GetPosition()));
+}
+
+void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b)
+{
+    // Child poses are fresh from the transforms, so the body's pose must be too.
+    const btTransform bodyPose = BodyPose(b);
+    const btTransform inverse = bodyPose.inverse();
+    auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
+    b.layerBits = 0;
+    for (std::size_t i = 0; i < b.children.size(); ++i)
+    {
+        ColliderEntry& child = *b.children[i];
+        compound->addChildShape(inverse * child.pose, child.btShape.get());
+        child.childIndex = static_cast<int>(i);
+        b.layerBits |= LayerBit(child.layer);
+    }
+    const bool wasInWorld = b.inWorld;
+    if (wasInWorld)
+        world.removeRigidBody(b.body.get());
+    b.inWorld = false;
+    if (!b.body)
+    {
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &emptyShape, btVector3(1, 1, 1));
+        info.m_friction = 0.6f;
+        info.m_startWorldTransform = bodyPose;
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(&b.handle);
+    }
+    b.body->setWorldTransform(bodyPose);
+    b.body->setInterpolationWorldTransform(bodyPose);
+    b.body->setCollisionShape(
+        compound->getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(compound.get()) : &emptyShape);
+    b.compound = std::move(compound);
+    b.compoundDirty = false;
+    ConfigureBody(b);
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    if (!b.useGravity)
+        b.body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::ConfigureBody(BodyEntry& b)
+{
+    Rigidbody& r = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    b.kinematic = r.isKinematic;
+    b.mass = std::max(r.mass, 1e-7f);
+    if (b.kinematic)
+    {
+        body.setCollisionFlags((body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                               ~btCollisionObject::CF_STATIC_OBJECT);
+        body.setMassProps(0.0f, btVector3(0, 0, 0));
+        body.setActivationState(DISABLE_DEACTIVATION);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    }
+    else
+    {
+        body.setCollisionFlags(body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                            btCollisionObject::CF_STATIC_OBJECT));
+        btVector3 inertia(0, 0, 0);
+        if (body.getCollisionShape() != &emptyShape)
+            body.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
+        else
+            inertia = btVector3(1, 1, 1) * b.mass * 0.1f;
+        body.setMassProps(b.mass, inertia);
+        body.updateInertiaTensor();
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0.0f);
+        body.setLinearVelocity(ToBt(r._velocity));
+        body.setAngularVelocity(ToBt(r._angularVelocity));
+    }
+    const auto frozen = [&](RigidbodyConstraints flag)
+    { return HasConstraint(r.constraints, flag) ? 0.0f : 1.0f; };
+    body.setLinearFactor(btVector3(frozen(RigidbodyConstraints::FreezePositionX),
+                                   frozen(RigidbodyConstraints::FreezePositionY),
+                                   frozen(RigidbodyConstraints::FreezePositionZ)));
+    body.setAngularFactor(btVector3(frozen(RigidbodyConstraints::FreezeRotationX),
+                                    frozen(RigidbodyConstraints::FreezeRotationY),
+                                    frozen(RigidbodyConstraints::FreezeRotationZ)));
+    b.constraints = r.constraints;
+    b.useGravity = r.useGravity;
+    int flags = body.getFlags();
+    body.setFlags(b.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY) : (flags | BT_DISABLE_WORLD_GRAVITY));
+    body.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+    b.drag = r.drag;
+    b.angularDrag = r.angularDrag;
+    b.dampingStep = lastStepDelta;
+    body.setDamping(DampingFor(r.drag, lastStepDelta), DampingFor(r.angularDrag, lastStepDelta));
+}
+
+void PhysicsWorld::Impl::ReAdd(BodyEntry& b)
+{
+    if (b.inWorld)
+        world.removeRigidBody(b.body.get());
+    ConfigureBody(b);
+    world.addRigidBody(b.body.get());
+    b.inWorld = true;
+    if (!b.useGravity)
+        b.body->setGravity(btVector3(0, 0, 0));
+}
+
+void PhysicsWorld::Impl::UpdateChildPoses(BodyEntry& b, bool bodyMoved)
+{
+    if (!b.compound || b.children.empty())
+        return;
+    const btTransform inverse = b.body->getWorldTransform().inverse();
+    bool changed = false;
+    for (ColliderEntry* child : b.children)
+    {
+        if (!bodyMoved && !child->poseChanged)
+            continue;
+        const btTransform local = inverse * child->pose;
+        const btTransform& current = b.compound->getChildTransform(child->childIndex);
+        if ((local.getOrigin() - current.getOrigin()).length2() > 1e-10f ||
+            (local.getRotation() - current.getRotation()).length2() > 1e-10f)
+        {
+            b.compound->updateChildTransform(child->childIndex, local, false);
+            changed = true;
+        }
+    }
+    if (changed)
+    {
+        b.compound->recalculateLocalAabb();
+        if (b.inWorld)
+            world.updateSingleAabb(b.body.get());
+    }
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool forStep)
+{
+    Rigidbody& r = *b.rigidbody;
+    Transform& t = r.GetTransform();
+
+    if (forStep && (r._hasMovePosition || r._hasMoveRotation))
+    {
+        const glm::vec3 position = r._hasMovePosition ? r._movePosition : t.GetPosition();
+        const glm::quat rotation = r._hasMoveRotation ? r._moveRotation : t.GetRotation();
+        t.SetPositionAndRotation(position, rotation);
+        r._hasMovePosition = r._hasMoveRotation = false;
+        // Colliders below it moved too.
+        for (ColliderEntry* child : b.children)
+            SyncCollider(*child);
+    }
+
+    if (b.compoundDirty || !b.body)
+        RebuildCompound(b);
+    else if (r.isKinematic != b.kinematic || std::max(r.mass, 1e-7f) != b.mass ||
+             r.constraints != b.constraints)
+        ReAdd(b);
+    if (b.layerBits == 0)
+        for (ColliderEntry* child : b.children)
+            b.layerBits |= LayerBit(child->layer);
+
+    btRigidBody& body = *b.body;
+    if (r.useGravity != b.useGravity)
+    {
+        b.useGravity = r.useGravity;
+        const int flags = body.getFlags();
+        body.setFlags(b.useGravity ? (flags & ~BT_DISABLE_WORLD_GRAVITY)
+                                   : (flags | BT_DISABLE_WORLD_GRAVITY));
+        body.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
+        body.activate(true);
+    }
+    if (r.drag != b.drag || r.angularDrag != b.angularDrag || b.dampingStep != lastStepDelta)
+    {
+        b.drag = r.drag;
+        b.angularDrag = r.angularDrag;
+        b.dampingStep = lastStepDelta;
+        body.setDamping(DampingFor(r.drag, lastStepDelta), DampingFor(r.angularDrag, lastStepDelta));
+    }
+
+    const glm::mat4& m = t.LocalToWorldMatrix();
+    const bool moved = m != b.matrix;
+    if (moved)
+    {
+        b.matrix = m;
+        const btTransform pose = BodyPose(b);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        if (!b.kinematic)
+            body.activate(true);
+        if (b.inWorld)
+            world.updateSingleAabb(&body);
+    }
+    UpdateChildPoses(b, moved);
+
+    if (!b.kinematic)
+    {
+        if (r._velocityDirty)
+            body.setLinearVelocity(ToBt(r._velocity));
+        if (r._angularVelocityDirty)
+            body.setAngularVelocity(ToBt(r._angularVelocity));
+        if (r._velocityDirty || r._angularVelocityDirty || r._wakeRequested)
+            body.activate(true);
+    }
+    r._velocityDirty = r._angularVelocityDirty = r._wakeRequested = false;
+}
+
+// ---------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::Impl::ApplyPending(BodyEntry& b, float dt)
+{
+    Rigidbody& r = *b.rigidbody;
+    if (!r._hasPending)
+        return;
+    if (b.kinematic)
+    {
+        // Kinematic bodies go where they are put; forces mean nothing to them.
+        r.ClearPending();
+        return;
+    }
+    btRigidBody& body = *b.body;
+    const float inverseMass = 1.0f / b.mass;
+    const glm::vec3 dv = (r._pendingForce * inverseMass + r._pendingAcceleration) * dt +
+                         r._pendingImpulse * inverseMass + r._pendingVelocityChange;
+    body.setLinearVelocity(body.getLinearVelocity() + ToBt(dv) * body.getLinearFactor());
+    if (r._pendingTorque != glm::vec3(0.0f))
+        body.applyTorque(ToBt(r._pendingTorque));
+    if (r._pendingTorqueImpulse != glm::vec3(0.0f))
+        body.applyTorqueImpulse(ToBt(r._pendingTorqueImpulse));
+    const glm::vec3 dw = r._pendingAngularAcceleration * dt + r._pendingAngularVelocityChange;
+    if (dw != glm::vec3(0.0f))
+        body.setAngularVelocity(body.getAngularVelocity() + ToBt(dw) * body.getAngularFactor());
+    body.activate(true);
+    r.ClearPending();
+}
+
+void PhysicsWorld::Impl::Step(float dt)
+{
+    lastStepDelta = dt;
+    Sync(true);
+
+    for (BodyEntry* b : bodyOrder)
+    {
+        btRigidBody& body = *b->body;
+        if (b->kinematic)
+        {
+            // Kinematic bodies push with the speed they were moved at.
+            const btTransform now = body.getWorldTransform();
+            if (b->hasStepPose)
+            {
+                body.setLinearVelocity((now.getOrigin() - b->stepPose.getOrigin()) / dt);
+                btVector3 axis;
+                btScalar angle;
+                btTransformUtil::calculateDiffAxisAngle(b->stepPose, now, axis, angle);
+                body.setAngularVelocity(axis * (angle / dt));
+            }
+        }
+        else
+            ApplyPending(*b, dt);
+        b->preStepVelocity = ToGlm(body.getLinearVelocity());
+    }
+
+    SweepMovers();
+    world.stepSimulation(dt, 0, dt);
+    WriteBack();
+
+    for (auto& c : colliders)
+        if (c->live && c->object)
+        {
+            c->stepPose = c->pose;
+            c->hasStepPose = true;
+        }
+    for (BodyEntry* b : bodyOrder)
+    {
+        b->stepPose = b->body->getWorldTransform();
+        b->hasStepPose = true;
+    }
+
+    GatherContacts();
+    BuildEvents();
+    // Callbacks may register, unregister or step nothing else; they work on a
+    // copy of the list so that a nested exit does not disturb the walk.
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        const PendingEvent event = events[i];
+        Dispatch(event);
+    }
+    events.clear();
+}
+
+void PhysicsWorld::Impl::SweepMovers()
+{
+    swept.clear();
+    movers.clear();
+    bool any = false;
+    for (auto& c : colliders)
+    {
+        if (!c->live || !c->object || !c->hasStepPose)
+            continue;
+        // Colliders riding a dynamic body move with the simulation, not by hand.
+        if (c->body && !c->body->kinematic)
+            continue;
+        if ((c->pose.getOrigin() - c->stepPose.getOrigin()).length() > SweepDistance)
+        {
+            movers.push_back(c.get());
+            any = true;
+        }
+    }
+    for (BodyEntry* b : bodyOrder)
+        if (b->kinematic && b->hasStepPose &&
+            (b->body->getWorldTransform().getOrigin() - b->stepPose.getOrigin()).length() > SweepDistance)
+            any = true;
+    if (!any)
+        return;
+
+    world.updateAabbs();
+    for (ColliderEntry* mover : movers)
+        if (mover->btShape->isConvex())
+            Sweep(*mover, *static_cast<const btConvexShape*>(mover->btShape.get()), mover->stepPose,
+                  mover->pose);
+    for (BodyEntry* b : bodyOrder)
+    {
+        if (!b->kinematic || !b->hasStepPose)
+            continue;
+        const btTransform now = b->body->getWorldTransform();
+        if ((now.getOrigin() - b->stepPose.getOrigin()).length() <= SweepDistance)
+            continue;
+        for (ColliderEntry* child : b->children)
+        {
+            const btTransform& local = b->compound->getChildTransform(child->childIndex);
+            if (child->btShape->isConvex())
+                Sweep(*child, *static_cast<const btConvexShape*>(child->btShape.get()), b->stepPose * local,
+                      now * local);
+        }
+    }
+}
+
+namespace
+{
+// Collects every trigger pair a swept mover passes through.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback
+{
+    SweepCallback(PhysicsWorld::Impl& impl, ColliderEntry& mover,
+                  std::vector<std::pair<ColliderEntry*, ColliderEntry*>>& out)
+        : _impl(impl), _mover(mover), _out(out)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* h = static_cast<const Handle*>(object->getUserPointer());
+        if (!h || h->collider == &_mover)
+            return false;
+        return !(_mover.body &&
+                 (h->body == _mover.body || (h->collider && h->collider->body == _mover.body)));
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
+                             bool /*normalInWorldSpace*/) override;
+
+    PhysicsWorld::Impl& _impl;
+    ColliderEntry& _mover;
+    std::vector<std::pair<ColliderEntry*, ColliderEntry*>>& _out;
+};
+} // namespace
+
+void PhysicsWorld::Impl::Sweep(ColliderEntry& mover, const btConvexShape& shape, const btTransform& from,
+                               const btTransform& to)
+{
+    SweepCallback callback(*this, mover, swept);
+    world.convexSweepTest(&shape, from, to, callback, 0.0f);
+}
+
+btScalar SweepCallback::addSingleResult(btCollisionWorld::LocalConvexResult& result, bool)
+{
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderEntry* other = PhysicsWorld::Impl::ResolveChild(result.m_hitCollisionObject, child);
+    if (other && (other->trigger || _mover.trigger) && _impl.PairAllowed(_mover, *other))
+        _out.emplace_back(&_mover, other);
+    // Keep the whole sweep: every trigger along the way counts, not just the first.
+    return m_closestHitFraction;
+}
+
+void PhysicsWorld::Impl::WriteBack()
+{
+    for (BodyEntry* b : bodyOrder)
+    {
+        Rigidbody& r = *b->rigidbody;
+        btRigidBody& body = *b->body;
+        if (!b->kinematic)
+        {
+            const btTransform& pose = body.getWorldTransform();
+            Transform& t = r.GetTransform();
+            t.SetPositionAndRotation(ToGlm(pose.getOrigin()), glm::normalize(ToGlm(pose.getRotation())));
+            r._velocity = ToGlm(body.getLinearVelocity());
+            r._angularVelocity = ToGlm(body.getAngularVelocity());
+            r._sleeping = body.getActivationState() == ISLAND_SLEEPING;
+        }
+        else
+        {
+            r._velocity = ToGlm(body.getLinearVelocity());
+            r._angularVelocity = ToGlm(body.getAngularVelocity());
+            r._sleeping = false;
+        }
+    }
+    // Parents are written before their children, so each stored matrix is final.
+    for (BodyEntry* b : bodyOrder)
+        b->matrix = b->rigidbody->GetTransform().LocalToWorldMatrix();
+}
+
+void PhysicsWorld::Impl::GatherContacts()
+{
+    records.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i)
+    {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        for (int j = 0; j < points; ++j)
+        {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            if (point.getDistance() > TouchDistance)
+                continue;
+            ColliderEntry* c0 = ResolveChild(manifold->getBody0(), point.m_index0);
+            ColliderEntry* c1 = ResolveChild(manifold->getBody1(), point.m_index1);
+            if (!c0 || !c1 || !PairAllowed(*c0, *c1))
+                continue;
+            ContactRecord record;
+            // Bullet's normal is on body 1, pointing at body 0.
+            glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
+            if (IdLess(c1->id, c0->id))
+            {
+                std::swap(c0, c1);
+                normal = -normal;
+            }
+            record.a = c0;
+            record.b = c1;
+            record.data.point = ToGlm(point.m_positionWorldOnB);
+            record.data.normal = normal;
+            record.data.separation = point.getDistance();
+            records.push_back(record);
+        }
+    }
+    std::sort(records.begin(), records.end(),
+              [](const ContactRecord& x, const ContactRecord& y)
+              {
+                  if (x.a->id != y.a->id)
+                      return IdLess(x.a->id, y.a->id);
+                  if (x.b->id != y.b->id)
+                      return IdLess(x.b->id, y.b->id);
+                  return x.data.separation < y.data.separation;
+              });
+
+    fresh.clear();
+    for (const ContactRecord& record : records)
+    {
+        if (fresh.empty() || fresh.back().a != record.a->id || fresh.back().b != record.b->id)
+        {
+            Pair pair;
+            pair.a = record.a->id;
+            pair.b = record.b->id;
+            pair.colliderA = record.a->collider;
+            pair.colliderB = record.b->collider;
+            pair.bodyA = record.a->body ? record.a->body->id : ObjectId{};
+            pair.bodyB = record.b->body ? record.b->body->id : ObjectId{};
+            pair.trigger = record.a->trigger || record.b->trigger;
+            const glm::vec3 va = record.a->body ? record.a->body->preStepVelocity : glm::vec3(0.0f);
+            const glm::vec3 vb = record.b->body ? record.b->body->preStepVelocity : glm::vec3(0.0f);
+            pair.relativeVelocity = va - vb;
+            fresh.push_back(pair);
+        }
+        Pair& pair = fresh.back();
+        if (pair.contactCount < Collision::MaxContacts)
+            pair.contacts[static_cast<std::size_t>(pair.contactCount++)] = record.data;
+    }
+}
+
+void PhysicsWorld::Impl::BuildEvents()
+{
+    events.clear();
+    // Walk the old and the new sorted lists together.
+    std::size_t i = 0, j = 0;
+    while (i < pairs.size() || j < fresh.size())
+    {
+        if (j == fresh.size() || (i < pairs.size() && PairLess(pairs[i], fresh[j])))
+        {
+            if (pairs[i].entered)
+                events.push_back({ContactEvent::Exit, pairs[i]});
+            ++i;
+        }
+        else if (i == pairs.size() || PairLess(fresh[j], pairs[i]))
+        {
+            events.push_back({ContactEvent::Enter, fresh[j]});
+            ++j;
+        }
+        else
+        {
+            fresh[j].entered = pairs[i].entered;
+            ++i;
+            ++j;
+        }
+    }
+
+    // Fast movers that went through something and out again within the step.
+    for (auto& [x, y] : swept)
+    {
+        Pair pair;
+        ColliderEntry* a = x;
+        ColliderEntry* b = y;
+        if (IdLess(b->id, a->id))
+            std::swap(a, b);
+        pair.a = a->id;
+        pair.b = b->id;
+        auto touching = [&](const std::vector<Pair>& list)
+        { return std::binary_search(list.begin(), list.end(), pair, PairLess); };
+        if (touching(pairs) || touching(fresh))
+            continue;
+        bool seen = false;
+        for (const PendingEvent& e : events)
+            if (e.kind == ContactEvent::Pass && SameKey(e.pair, pair))
+                seen = true;
+        if (seen)
+            continue;
+        pair.colliderA = a->collider;
+        pair.colliderB = b->collider;
+        pair.bodyA = a->body ? a->body->id : ObjectId{};
+        pair.bodyB = b->body ? b->body->id : ObjectId{};
+        pair.trigger = true;
+        events.push_back({ContactEvent::Pass, pair});
+    }
+    pairs.swap(fresh);
+    fresh.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Callbacks
+
+namespace
+{
+Collider* Alive(ObjectId id, Collider* expected)
+{
+    return Object::Resolve(id) == static_cast<Object*>(expected) ? expected : nullptr;
+}
+
+Rigidbody* AliveBody(ObjectId id)
+{
+    return static_cast<Rigidbody*>(Object::Resolve(id));
+}
+
+// Calls `call` on every component of the receiving collider's object and, when
+// the collider sits below its rigid body, of the body's object too. Everything
+// is looked up again before each call, since a callback may destroy or change
+// anything.
+template <typename F>
+void DeliverTo(ObjectId receiverId, Collider* receiver, ObjectId receiverBodyId, ObjectId otherId,
+               Collider* other, F&& call)
+{
+    auto deliverToObject = [&](ObjectId objectId)
+    {
+        for (std::size_t i = 0;; ++i)
+        {
+            auto* object = static_cast<SceneObject*>(Object::Resolve(objectId));
+            if (!object || !Alive(otherId, other) || !Alive(receiverId, receiver))
+                return;
+            const auto& components = object->GetComponents();
+            if (i >= components.size())
+                return;
+            call(*components[i]);
+        }
+    };
+    if (!Alive(receiverId, receiver))
+        return;
+    const ObjectId ownObject = receiver->GetSceneObject().Id();
+    ObjectId bodyObject;
+    if (Rigidbody* body = AliveBody(receiverBodyId))
+        bodyObject = body->GetSceneObject().Id();
+    deliverToObject(ownObject);
+    if (!bodyObject.IsNull() && bodyObject != ownObject)
+        deliverToObject(bodyObject);
+}
+
+void FillCollision(Collision& collision, const Pair& pair, bool forA, bool withContacts)
+{
+    Collider* self = forA ? pair.colliderA : pair.colliderB;
+    Collider* other = forA ? pair.colliderB : pair.colliderA;
+    Rigidbody* otherBody = AliveBody(forA ? pair.bodyB : pair.bodyA);
+    collision.collider = other;
+    collision.rigidbody = otherBody;
+    collision.sceneObject = &other->GetSceneObject();
+    collision.transform = otherBody ? &otherBody->GetTransform() : &other->GetTransform();
+    collision.relativeVelocity = forA ? pair.relativeVelocity : -pair.relativeVelocity;
+    collision.contactCount = withContacts ? pair.contactCount : 0;
+    for (int i = 0; i < collision.contactCount; ++i)
+    {
+        const ContactData& data = pair.contacts[static_cast<std::size_t>(i)];
+        ContactPoint& point = collision.contacts[static_cast<std::size_t>(i)];
+        point.point = data.point;
+        point.normal = forA ? data.normal : -data.normal;
+        point.separation = data.separation;
+        point.thisCollider = self;
+        point.otherCollider = other;
+    }
+}
+
+void DeliverSide(const Pair& pair, bool forA, bool enter)
+{
+    const ObjectId selfId = forA ? pair.a : pair.b;
+    const ObjectId otherId = forA ? pair.b : pair.a;
+    Collider* self = forA ? pair.colliderA : pair.colliderB;
+    Collider* other = forA ? pair.colliderB : pair.colliderA;
+    const ObjectId selfBody = forA ? pair.bodyA : pair.bodyB;
+    if (!Alive(selfId, self) || !Alive(otherId, other))
+        return;
+    if (pair.trigger)
+    {
+        DeliverTo(selfId, self, selfBody, otherId, other,
+                  [&](Component& component)
+                  {
+                      if (enter)
+                          component.OnTriggerEnter(*other);
+                      else
+                          component.OnTriggerExit(*other);
+                  });
+        return;
+    }
+    Collision collision;
+    FillCollision(collision, pair, forA, enter);
+    DeliverTo(selfId, self, selfBody, otherId, other,
+              [&](Component& component)
+              {
+                  if (enter)
+                      component.OnCollisionEnter(collision);
+                  else
+                      component.OnCollisionExit(collision);
+              });
+}
+} // namespace
+
+void PhysicsWorld::Impl::Dispatch(const PendingEvent& event)
+{
+    const Pair& pair = event.pair;
+    switch (event.kind)
+    {
+    case ContactEvent::Enter:
+    {
+        // A callback before this one may have switched one of them off: then
+        // the pair is gone from the list and nothing is entered.
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), pair, PairLess);
+        if (it == pairs.end() || !SameKey(*it, pair) || it->entered)
+            return;
+        it->entered = true;
+        DeliverSide(pair, true, true);
+        DeliverSide(pair, false, true);
+        return;
+    }
+    case ContactEvent::Exit:
+        DeliverSide(pair, true, false);
+        DeliverSide(pair, false, false);
+        return;
+    case ContactEvent::Pass:
+    {
+        auto registered = [&](ObjectId id, Collider* c) { return Alive(id, c) && c->_world != nullptr; };
+        if (!registered(pair.a, pair.colliderA) || !registered(pair.b, pair.colliderB))
+            return;
+        DeliverSide(pair, true, true);
+        DeliverSide(pair, false, true);
+        DeliverSide(pair, true, false);
+        DeliverSide(pair, false, false);
+        return;
+    }
+    }
+}
+
+void PhysicsWorld::Impl::DeliverExitsOf(ColliderEntry& e)
+{
+    std::vector<Pair> leaving;
+    for (const Pair& pair : pairs)
+        if ((pair.a == e.id || pair.b == e.id) && pair.entered)
+            leaving.push_back(pair);
+    std::erase_if(pairs, [&](const Pair& pair) { return pair.a == e.id || pair.b == e.id; });
+    for (const Pair& pair : leaving)
+        Dispatch(PendingEvent{ContactEvent::Exit, pair});
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+namespace
+{
+struct RayFilter
+{
+    LayerMask mask;
+    bool hitTriggers = false;
+
+    bool Accepts(const ColliderEntry& e) const
+    {
+        if (!e.live || !e.collider)
+            return false;
+        // Read the live values: a layer change this frame counts at once.
+        return mask.Contains(e.collider->GetLayer()) && (hitTriggers || !e.collider->isTrigger);
+    }
+    bool MayHit(const btBroadphaseProxy* proxy) const
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const auto* h = static_cast<const Handle*>(object->getUserPointer());
+        if (!h)
+            return false;
+        if (h->collider)
+            return Accepts(*h->collider);
+        // Bodies may mix layers; each collider is checked when hit.
+        return !h->body->children.empty();
+    }
+};
+
+struct RayCandidate
+{
+    ColliderEntry* entry = nullptr;
+    float fraction = 1.0f;
+    glm::vec3 normal{0.0f};
+};
+
+glm::vec3 WorldNormal(const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace)
+{
+    btVector3 n = result.m_hitNormalLocal;
+    if (!normalInWorldSpace)
+        n = result.m_collisionObject->getWorldTransform().getBasis() * n;
+    return ToGlm(n.normalized());
+}
+
+struct ClosestRay : btCollisionWorld::RayResultCallback
+{
+    explicit ClosestRay(RayFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayHit(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* e = PhysicsWorld::Impl::ResolveChild(result.m_collisionObject, child);
+        if (!e || !filter.Accepts(*e) || result.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = result.m_hitFraction;
+        m_collisionObject = result.m_collisionObject;
+        best.entry = e;
+        best.fraction = result.m_hitFraction;
+        best.normal = WorldNormal(result, normalInWorldSpace);
+        return m_closestHitFraction;
+    }
+    RayFilter filter;
+    RayCandidate best;
+};
+
+struct AllRays : btCollisionWorld::RayResultCallback
+{
+    AllRays(RayFilter f, std::vector<RayCandidate>& out) : filter(f), found(out) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayHit(proxy); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    {
+        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderEntry* e = PhysicsWorld::Impl::ResolveChild(result.m_collisionObject, child);
+        if (e && filter.Accepts(*e))
+        {
+            m_collisionObject = result.m_collisionObject;
+            found.push_back(RayCandidate{e, result.m_hitFraction, WorldNormal(result, normalInWorldSpace)});
+        }
+        return m_closestHitFraction; // stays 1: keep going
+    }
+    RayFilter filter;
+    std::vector<RayCandidate>& found;
+};
+
+bool PrepareRay(const char* what, glm::vec3 origin, glm::vec3& direction, float& maxDistance)
+{
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance))
+    {
+        Log::Warning("PhysicsWorld::{}: the ray has non-finite values", what);
+        return false;
+    }
+    const float length = glm::length(direction);
+    if (length < 1e-8f)
+    {
+        Log::Warning("PhysicsWorld::{}: the ray has no direction", what);
+        return false;
+    }
+    if (maxDistance <= 0.0f)
+        return false;
+    direction /= length;
+    maxDistance = std::min(maxDistance, MaxQueryDistance);
+    return true;
+}
+
+void FillHit(RaycastHit& hit, const RayCandidate& candidate, glm::vec3 origin, glm::vec3 direction,
+             float maxDistance)
+{
+    hit.distance = candidate.fraction * maxDistance;
+    hit.point = origin + direction * hit.distance;
+    hit.normal = candidate.normal;
+    hit.collider = candidate.entry->collider;
+    hit.rigidbody = candidate.entry->body ? candidate.entry->body->rigidbody : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->GetTransform() : &hit.collider->GetTransform();
+}
+} // namespace
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers)
+{
+    if (_impl->shutDown || !PrepareRay("Raycast", origin, direction, maxDistance))
+        return false;
+    _impl->EnsureSynced();
+    ClosestRay callback(RayFilter{layerMask, _impl->HitTriggers(triggers)});
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    if (!callback.best.entry)
+        return false;
+    FillHit(hit, callback.best, origin, direction, maxDistance);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
+                             std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers)
+{
+    if (_impl->shutDown || !PrepareRay("RaycastAll", origin, direction, maxDistance))
+        return 0;
+    _impl->EnsureSynced();
+    std::vector<RayCandidate> found;
+    AllRays callback(RayFilter{layerMask, _impl->HitTriggers(triggers)}, found);
+    _impl->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    std::sort(found.begin(), found.end(),
+              [](const RayCandidate& x, const RayCandidate& y) {
+                  return x.fraction != y.fraction ? x.fraction < y.fraction
+                                                  : IdLess(x.entry->id, y.entry->id);
+              });
+    for (const RayCandidate& candidate : found)
+    {
+        RaycastHit hit;
+        FillHit(hit, candidate, origin, direction, maxDistance);
+        hits.push_back(hit);
+    }
+    return static_cast<int>(found.size());
+}
+} // namespace Engine
