@@ -44,8 +44,15 @@ class Routine
 public:
     struct promise_type
     {
+        // Set by the scheduler when the routine starts.
         RoutineScheduler* scheduler = nullptr;
+        const int* clock = nullptr; // the scheduler's current frame
         std::uint32_t slot = 0;
+        RoutineHandle self;
+        // What it waits for and the frame it began waiting in. Kept here, in
+        // the frame the scheduler touches anyway to resume it.
+        RoutineWait wait;
+        int suspendedFrame = -1;
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
@@ -53,11 +60,47 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() const noexcept;
 
-        // Records the wait with the scheduler. False means "do not suspend".
-        bool Suspend(const RoutineWait& wait) const noexcept;
+        // The awaitables record their wait here. False means "do not suspend".
+        bool SuspendForFrame() noexcept
+        {
+            wait.kind = RoutineWait::Kind::NextFrame;
+            return Suspended();
+        }
+        bool SuspendForSeconds(RoutineWait::Kind kind, float seconds) noexcept
+        {
+            wait.kind = kind;
+            wait.seconds = seconds >= 0.0f ? seconds : SanitisedSeconds(seconds);
+            return Suspended();
+        }
+        bool SuspendForPredicate(bool (*predicate)(void*), void* context) noexcept
+        {
+            wait.kind = RoutineWait::Kind::Predicate;
+            wait.predicate = predicate;
+            wait.context = context;
+            return Suspended();
+        }
+        bool SuspendForRoutine(const RoutineHandle& routine) noexcept
+        {
+            if (routine == self)
+                return RefuseWaitOnSelf();
+            wait.kind = RoutineWait::Kind::Routine;
+            wait.routine = routine;
+            return Suspended();
+        }
 
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
+
+    private:
+        bool Suspended() noexcept
+        {
+            if (!clock)
+                return false;
+            suspendedFrame = *clock;
+            return true;
+        }
+        static float SanitisedSeconds(float seconds) noexcept; // negative -> 0, NaN -> 0 with a warning
+        static bool RefuseWaitOnSelf() noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

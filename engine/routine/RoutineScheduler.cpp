@@ -71,9 +71,17 @@ void Routine::promise_type::unhandled_exception() const noexcept
     }
 }
 
-bool Routine::promise_type::Suspend(const RoutineWait& wait) const noexcept
+float Routine::promise_type::SanitisedSeconds(float seconds) noexcept
 {
-    return scheduler && scheduler->Suspend(slot, wait);
+    if (seconds != seconds)
+        Log::Warning("A routine waited NaN seconds; it waits one frame instead");
+    return 0.0f;
+}
+
+bool Routine::promise_type::RefuseWaitOnSelf() noexcept
+{
+    Log::Warning("A routine cannot wait for itself; it goes on at once");
+    return false;
 }
 
 void* Routine::promise_type::operator new(std::size_t size)
@@ -171,41 +179,20 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner)
     }
     Slot& slot = _slots[index];
     slot.frame = routine.Release();
-    slot.frame.promise().scheduler = this;
-    slot.frame.promise().slot = index;
     slot.owned = owner != nullptr;
     slot.owner = owner ? owner->Id() : ObjectId{};
-    slot.suspendedPass = _pass;
-    _active.push_back({index, slot.generation});
+    if (owner)
+        _frame = owner->GetTime().frameCount;
     ++_liveCount;
 
     const RoutineHandle handle = MakeHandle(index);
+    Routine::promise_type& promise = slot.frame.promise();
+    promise.scheduler = this;
+    promise.clock = &_frame;
+    promise.slot = index;
+    promise.self = handle;
     Resume(index);
     return handle;
-}
-
-bool RoutineScheduler::Suspend(std::uint32_t index, const RoutineWait& wait)
-{
-    Slot& slot = _slots[index];
-    if (wait.kind == RoutineWait::Kind::Routine && SchedulerOf(wait.routine) == this &&
-        wait.routine._index == index && wait.routine._generation == slot.generation)
-    {
-        Log::Warning("A routine cannot wait for itself; it goes on at once");
-        return false;
-    }
-    slot.wait = wait;
-    if (wait.kind == RoutineWait::Kind::GameTime || wait.kind == RoutineWait::Kind::RealTime)
-    {
-        if (wait.seconds != wait.seconds)
-        {
-            Log::Warning("A routine waited NaN seconds; it waits one frame instead");
-            slot.wait.seconds = 0.0f;
-        }
-        else if (wait.seconds < 0.0f)
-            slot.wait.seconds = 0.0f;
-    }
-    slot.suspendedPass = _pass;
-    return true;
 }
 
 void RoutineScheduler::Resume(std::uint32_t index)
@@ -229,7 +216,6 @@ void RoutineScheduler::Finish(std::uint32_t index)
     slot.owner = {};
     slot.executing = false;
     slot.stopRequested = false;
-    slot.wait = {};
     slot.generation = NextGeneration(slot.generation);
     _freeSlots.push_back(index);
     --_liveCount;
@@ -264,13 +250,9 @@ void RoutineScheduler::Stop(const RoutineHandle& handle)
 void RoutineScheduler::StopAllOwnedBy(const Component& owner)
 {
     const ObjectId id = owner.Id();
-    for (std::size_t i = 0; i < _active.size(); ++i)
-    {
-        const Entry entry = _active[i];
-        if (IsLive(entry.index, entry.generation) && _slots[entry.index].owned &&
-            _slots[entry.index].owner == id)
-            StopSlot(entry.index);
-    }
+    for (std::uint32_t index = 0; index < _slots.size(); ++index)
+        if (_slots[index].frame && _slots[index].owned && _slots[index].owner == id)
+            StopSlot(index);
 }
 
 void RoutineScheduler::StopAll()
@@ -293,20 +275,21 @@ bool RoutineScheduler::OwnerAllowsResume(const Slot& slot) const
     return static_cast<const Component*>(object)->GetSceneObject().IsActiveInHierarchy();
 }
 
-bool RoutineScheduler::WaitIsOver(Slot& slot, const Time& time)
+bool RoutineScheduler::WaitIsOver(Routine::promise_type& routine, const Time& time)
 {
-    switch (slot.wait.kind)
+    RoutineWait& wait = routine.wait;
+    switch (wait.kind)
     {
     case RoutineWait::Kind::NextFrame:
         return true;
     case RoutineWait::Kind::GameTime:
-        slot.wait.seconds -= time.deltaTime;
-        return slot.wait.seconds <= WaitTolerance;
+        wait.seconds -= time.deltaTime;
+        return wait.seconds <= WaitTolerance;
     case RoutineWait::Kind::RealTime:
-        slot.wait.seconds -= time.unscaledDeltaTime;
-        return slot.wait.seconds <= WaitTolerance;
+        wait.seconds -= time.unscaledDeltaTime;
+        return wait.seconds <= WaitTolerance;
     case RoutineWait::Kind::Routine:
-        return !slot.wait.routine.IsRunning();
+        return !wait.routine.IsRunning();
     case RoutineWait::Kind::Predicate:
         break;
     }
@@ -315,44 +298,42 @@ bool RoutineScheduler::WaitIsOver(Slot& slot, const Time& time)
 
 void RoutineScheduler::Run(const Time& time)
 {
-    const std::uint32_t pass = _pass;
+    const int frame = time.frameCount;
+    _frame = frame;
     _ended = false;
-    for (std::size_t i = 0; i < _active.size(); ++i)
+    // By index: routines may start others, which can move the table.
+    for (std::uint32_t index = 0; index < _slots.size(); ++index)
     {
-        const Entry entry = _active[i];
-        if (!IsLive(entry.index, entry.generation))
-            continue;
-        Slot& slot = _slots[entry.index];
-        if (slot.executing)
+        Slot& slot = _slots[index];
+        if (!slot.frame || slot.executing)
             continue;
         if (!OwnerAllowsResume(slot))
         {
-            StopSlot(entry.index);
+            StopSlot(index);
             continue;
         }
-        // A routine waiting for another one resumes in the pass that routine
+        // A routine waiting for another one resumes in the frame that routine
         // ended in; every other wait lasts at least until the next frame.
-        if (slot.wait.kind != RoutineWait::Kind::Routine && slot.suspendedPass == pass)
+        Routine::promise_type& routine = slot.frame.promise();
+        if (routine.wait.kind != RoutineWait::Kind::Routine && routine.suspendedFrame == frame)
             continue;
-        if (slot.wait.kind == RoutineWait::Kind::Predicate)
+        if (routine.wait.kind == RoutineWait::Kind::Predicate)
         {
             // The predicate is game code: it may stop this very routine.
             slot.executing = true;
-            const bool over = slot.wait.predicate(slot.wait.context);
-            Slot& after = _slots[entry.index];
+            const bool over = routine.wait.predicate(routine.wait.context);
+            Slot& after = _slots[index];
             after.executing = false;
             if (after.stopRequested)
-                Finish(entry.index);
+                Finish(index);
             else if (over)
-                Resume(entry.index);
+                Resume(index);
             continue;
         }
-        if (WaitIsOver(slot, time))
-            Resume(entry.index);
+        if (WaitIsOver(routine, time))
+            Resume(index);
     }
     ResumeRoutineWaiters(time);
-    CompactActive();
-    ++_pass;
 }
 
 void RoutineScheduler::ResumeRoutineWaiters(const Time& /*time*/)
@@ -363,29 +344,20 @@ void RoutineScheduler::ResumeRoutineWaiters(const Time& /*time*/)
     while (_ended)
     {
         _ended = false;
-        for (std::size_t i = 0; i < _active.size(); ++i)
+        for (std::uint32_t index = 0; index < _slots.size(); ++index)
         {
-            const Entry entry = _active[i];
-            if (!IsLive(entry.index, entry.generation))
+            const Slot& slot = _slots[index];
+            if (!slot.frame || slot.executing)
                 continue;
-            const Slot& slot = _slots[entry.index];
-            if (slot.executing || slot.wait.kind != RoutineWait::Kind::Routine ||
-                slot.wait.routine.IsRunning())
+            const RoutineWait& wait = slot.frame.promise().wait;
+            if (wait.kind != RoutineWait::Kind::Routine || wait.routine.IsRunning())
                 continue;
             if (!OwnerAllowsResume(slot))
-                StopSlot(entry.index);
+                StopSlot(index);
             else
-                Resume(entry.index);
+                Resume(index);
         }
     }
 }
 
-void RoutineScheduler::CompactActive()
-{
-    std::size_t kept = 0;
-    for (const Entry& entry : _active)
-        if (IsLive(entry.index, entry.generation))
-            _active[kept++] = entry;
-    _active.resize(kept);
-}
 } // namespace Engine

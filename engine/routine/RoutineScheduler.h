@@ -37,14 +37,13 @@ public:
     void StopAllOwnedBy(const Component& owner);
     void StopAll();
 
-    // Resumes every routine whose wait is over (once per frame, after Update).
+    // Resumes every routine whose wait is over (once per frame, after Update),
+    // in slot order, which is the same on every run of the same game.
     void Run(const Time& time);
 
     std::size_t ActiveCount() const { return _liveCount; }
     bool IsRunning(const RoutineHandle& handle) const;
 
-    // Called by Routine::promise_type when a routine suspends.
-    bool Suspend(std::uint32_t slot, const RoutineWait& wait);
     // The live scheduler a handle was issued by, or nullptr.
     static RoutineScheduler* SchedulerOf(const RoutineHandle& handle);
 
@@ -57,33 +56,25 @@ private:
         bool executing = false;     // on the call stack right now: destroying it must wait
         bool stopRequested = false; // stopped while executing
         std::uint32_t generation = 1;
-        std::uint32_t suspendedPass = 0;
-        RoutineWait wait;
-    };
-    struct Entry
-    {
-        std::uint32_t index;
-        std::uint32_t generation;
     };
 
     bool IsLive(std::uint32_t index, std::uint32_t generation) const;
     bool OwnerAllowsResume(const Slot& slot) const;
-    bool WaitIsOver(Slot& slot, const Time& time);
+    static bool WaitIsOver(Routine::promise_type& routine, const Time& time);
     void Resume(std::uint32_t index);
     void Finish(std::uint32_t index);
     void StopSlot(std::uint32_t index);
     void ResumeRoutineWaiters(const Time& time);
-    void CompactActive();
     RoutineHandle MakeHandle(std::uint32_t index) const;
 
     std::vector<Slot> _slots;
     std::vector<std::uint32_t> _freeSlots;
-    std::vector<Entry> _active; // in start order; ended entries are dropped after each Run
     std::size_t _liveCount = 0;
-    // Bumped after each Run. A routine that suspends records the pass it
-    // suspended in (outside Run: the coming one) and is not resumed by it,
-    // which is what makes "wait 0 s" and NextFrame last until the next frame.
-    std::uint32_t _pass = 1;
+    // The frame as best known: the one being run, the owner's clock when a
+    // routine is started, else the last frame run. A routine records the
+    // frame it suspended in and is not resumed in that frame, which is what
+    // makes "wait 0 s" and NextFrame last until the next frame.
+    int _frame = 0;
     bool _ended = false; // a routine ended during the current Run
     std::uint32_t _registryIndex = 0;
     std::uint32_t _registryGeneration = 0;

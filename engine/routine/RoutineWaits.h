@@ -19,10 +19,7 @@ public:
     bool await_ready() const noexcept { return false; }
     bool await_suspend(Routine::Handle routine) const noexcept
     {
-        RoutineWait wait;
-        wait.kind = _kind;
-        wait.seconds = _seconds;
-        return routine.promise().Suspend(wait);
+        return routine.promise().SuspendForSeconds(_kind, _seconds);
     }
     void await_resume() const noexcept {}
 
@@ -36,7 +33,7 @@ class NextFrameAwaiter
 {
 public:
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle routine) const noexcept { return routine.promise().Suspend({}); }
+    bool await_suspend(Routine::Handle routine) const noexcept { return routine.promise().SuspendForFrame(); }
     void await_resume() const noexcept {}
 };
 
@@ -48,11 +45,7 @@ public:
     bool await_ready() { return static_cast<bool>(_predicate()); }
     bool await_suspend(Routine::Handle routine) noexcept
     {
-        RoutineWait wait;
-        wait.kind = RoutineWait::Kind::Predicate;
-        wait.predicate = &Check;
-        wait.context = this;
-        return routine.promise().Suspend(wait);
+        return routine.promise().SuspendForPredicate(&Check, this);
     }
     void await_resume() const noexcept {}
 
@@ -73,10 +66,7 @@ public:
     bool await_ready() const { return !_routine.IsRunning(); }
     bool await_suspend(Routine::Handle routine) const noexcept
     {
-        RoutineWait wait;
-        wait.kind = RoutineWait::Kind::Routine;
-        wait.routine = _routine;
-        return routine.promise().Suspend(wait);
+        return routine.promise().SuspendForRoutine(_routine);
     }
     void await_resume() const noexcept {}
 
