@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/content/ContentError.h"
+
+#include <filesystem>
+
+namespace Engine
+{
+class TypeRegistry;
+
+// Checks a whole content directory without playing: build.json, every scene
+// it lists, and every other JSON file below the directory. A file with a
+// top-level "type" is a data asset of that type; a file under scenes/ is a
+// scene; a file that reads as an object node (name, components, children or
+// template) is a template; other JSON files (key files, SDK settings samples)
+// are not ours to check. Returns every error found, in file order.
+ContentErrors ValidateContent(const std::filesystem::path& directory);
+ContentErrors ValidateContent(const std::filesystem::path& directory, const TypeRegistry& registry);
+} // namespace Engine
