@@ -13,6 +13,8 @@ namespace Engine
 class LineRenderer final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     std::vector<glm::vec3> positions;
     bool useWorldSpace = true; // else the points are local to the object
     float startWidth = 0.05f;

@@ -17,6 +17,8 @@ namespace Engine
 class MeshRenderer final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     MeshKind mesh = MeshKind::Box;
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
     glm::vec3 center{0.0f};

@@ -12,6 +12,8 @@ namespace Engine
 class Outline final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     glm::vec4 color{1.0f, 0.1f, 0.1f, 1.0f};
     float width = 0.04f; // world units the rim stands out
     std::string skipTag = "Weapon";

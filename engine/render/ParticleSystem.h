@@ -27,6 +27,8 @@ struct Particle
 class ParticleSystem final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     // Emission.
     float duration = 1.0f;
     bool looping = false;

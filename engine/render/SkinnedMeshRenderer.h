@@ -29,6 +29,8 @@ struct SkinPart
 class SkinnedMeshRenderer final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     Ref<Transform> rootBone;
     std::vector<Ref<Transform>> bones; // one per part, after Bind
     std::vector<SkinPart> parts;

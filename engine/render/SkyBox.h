@@ -14,6 +14,8 @@ namespace Engine
 class SkyBox final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     SkyBox() : material(std::make_shared<Material>()) { material->SetFloat("_Rotation", 0.0f); }
 
     glm::vec4 topColor{0.35f, 0.62f, 0.95f, 1.0f};

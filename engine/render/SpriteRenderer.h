@@ -13,6 +13,8 @@ namespace Engine
 class SpriteRenderer final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     std::string sprite = "circle";
     glm::vec4 color{1.0f};
     glm::vec2 size{1.0f, 1.0f};

@@ -11,6 +11,8 @@ namespace Engine
 class TextMesh final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     std::string text;
     glm::vec4 color{1.0f};
     glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.8f};

@@ -14,6 +14,8 @@ namespace Engine
 class TrailRenderer final : public Component
 {
 public:
+    void OnEnable() override;
+    void OnDisable() override;
     struct Point
     {
         glm::vec3 position;
