@@ -78,7 +78,8 @@ void SceneManager::Register(Component& component)
 
 void SceneManager::CreateAndEnable(Component& component)
 {
-    if (component._created || component._destroyed)
+    // A component added to an object that is being freed never comes alive.
+    if (component._created || component._destroyed || component._owner->_freeing)
         return;
     if (_batchDepth > 0)
     {

@@ -61,8 +61,12 @@ void SceneObject::SetSurvivesSceneLoad(bool survives)
         return;
     }
     SceneManager& scenes = _engine->Scenes();
-    _survivesSceneLoad = survives;
     scenes.MoveToScene(*this, survives ? scenes.GetPersistentScene() : scenes.GetActiveScene());
+}
+
+bool SceneObject::SurvivesSceneLoad() const
+{
+    return _scene == &_engine->Scenes().GetPersistentScene();
 }
 
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component)

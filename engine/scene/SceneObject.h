@@ -48,7 +48,8 @@ public:
 
     // Kept when the scene is replaced (roots only; children follow their root).
     void SetSurvivesSceneLoad(bool survives);
-    bool SurvivesSceneLoad() const { return _survivesSceneLoad; }
+    // It lives in the persistent scene: a survivor or below one.
+    bool SurvivesSceneLoad() const;
     // Destroy has been called on it or an ancestor; it goes at the end of the frame.
     bool IsDestroyPending() const;
 
@@ -113,9 +114,8 @@ private:
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true; // cached; kept by SetActive and SetParent
-    bool _survivesSceneLoad = false;
-    bool _destroyPending = false; // Destroy was called on this very object
-    bool _freeing = false;        // inside the destruction pass that frees it
+    bool _destroyPending = false;   // Destroy was called on this very object
+    bool _freeing = false;          // inside the destruction pass that frees it
     Engine* _engine = nullptr;
     Scene* _scene = nullptr;
     Transform* _transform = nullptr; // == _components[0]

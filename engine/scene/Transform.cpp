@@ -305,6 +305,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
                    parent->GetSceneObject().GetName());
         return;
     }
+    if (parent && parent->GetSceneObject()._freeing)
+    {
+        Log::Error("Transform '{}': cannot parent it to '{}', which is being destroyed", self.GetName(),
+                   parent->GetSceneObject().GetName());
+        return;
+    }
     if (parent && &parent->GetSceneObject().GetEngine() != &self.GetEngine())
     {
         Log::Error("Transform '{}': cannot parent it to an object of another engine", self.GetName());
@@ -321,7 +327,6 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     SceneManager& scenes = self.GetEngine().Scenes();
     if (parent)
     {
-        self._survivesSceneLoad = false;
         scenes.MoveToScene(self, *parent->GetSceneObject()._scene);
         parent->_children.push_back(this);
     }

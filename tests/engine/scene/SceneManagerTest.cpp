@@ -175,6 +175,7 @@ TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivors)
     EXPECT_TRUE(survivorRef);
     EXPECT_TRUE(childRef);
     EXPECT_EQ(survivorChild.GetScene(), &engine.Scenes().GetPersistentScene());
+    EXPECT_TRUE(survivorChild.SurvivesSceneLoad()) << "children come along with their root";
     EXPECT_NE(engine.Scenes().Find("Level"), nullptr);
 
     // Reloading the same scene replaces its objects.
@@ -191,6 +192,19 @@ TEST_F(SceneLoadTest, OnlyRootsCanSurvive)
     child.SetSurvivesSceneLoad(true);
     EXPECT_FALSE(child.SurvivesSceneLoad());
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "only root objects"));
+
+    // Moving between a survivor and the scene moves the subtree's scene too.
+    auto& survivor = CreateObject("Survivor");
+    survivor.SetSurvivesSceneLoad(true);
+    root.GetTransform().SetParent(&survivor.GetTransform());
+    EXPECT_TRUE(child.SurvivesSceneLoad());
+    root.GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(root.SurvivesSceneLoad()) << "still in the persistent scene, now as a root of it";
+    root.GetTransform().SetParent(&CreateObject("Plain").GetTransform());
+    EXPECT_FALSE(child.SurvivesSceneLoad());
+    ASSERT_TRUE(engine.Scenes().LoadScene("Startup"));
+    EXPECT_EQ(engine.Scenes().Find("Child"), nullptr);
+    EXPECT_NE(engine.Scenes().Find("Survivor"), nullptr);
 }
 
 TEST_F(SceneLoadTest, UnknownOrBrokenScenesAreReportedAndAnUnknownOneKeepsTheCurrentScene)
