@@ -89,6 +89,11 @@ std::uint32_t TweenManager::Allocate(Kind kind, float duration)
     core.duration = duration;
     core.state = State::Active;
     core.createdInUpdate = _updating ? _updateSerial : 0;
+    Extra& extra = ExtraAt(index);
+    extra.alias = TweenTarget{};
+    extra.rotateMode = RotateMode::Fast;
+    extra.parent = extra.firstChild = extra.lastChild = extra.nextSibling = extra.previousSibling = NoSlot;
+    extra.childDelay = extra.lastInsertTime = 0.0f;
     ++_activeCount;
     return index;
 }
@@ -103,7 +108,12 @@ void TweenManager::Free(std::uint32_t index)
     --_activeCount;
     Extra& extra = ExtraAt(index);
     std::uint32_t child = extra.firstChild;
-    extra = Extra{};
+    // Captured state goes now, not when the slot is next used.
+    SetterAt(index).Reset();
+    extra.getter.Reset();
+    extra.onUpdate.Reset();
+    extra.onComplete.Reset();
+    extra.firstChild = extra.lastChild = NoSlot;
     _freeSlots.push_back(index);
     // A sequence takes its children with it.
     while (child != NoSlot)
@@ -254,11 +264,17 @@ Tween TweenManager::LocalJump(Transform& transform, glm::vec3 endValue, float ju
 
 Tween TweenManager::To(FloatGetter getter, FloatSetter setter, float endValue, float duration)
 {
-    return To(TweenTarget{}, std::move(getter), std::move(setter), endValue, duration);
+    return CreateFloat(TweenTarget{}, getter, setter, endValue, duration);
 }
 
 Tween TweenManager::To(TweenTarget target, FloatGetter getter, FloatSetter setter, float endValue,
                        float duration)
+{
+    return CreateFloat(target, getter, setter, endValue, duration);
+}
+
+Tween TweenManager::CreateFloat(TweenTarget target, FloatGetter& getter, FloatSetter& setter, float endValue,
+                                float duration)
 {
     if (!setter)
     {
@@ -271,7 +287,7 @@ Tween TweenManager::To(TweenTarget target, FloatGetter getter, FloatSetter sette
     core.change.x = endValue;
     Extra& extra = ExtraAt(index);
     extra.getter = std::move(getter);
-    extra.setter = std::move(setter);
+    SetterAt(index) = std::move(setter);
     extra.alias.opaque = target.opaque;
     return HandleOf(index);
 }
@@ -388,12 +404,32 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
     if (_updateSerial == 0)
         _updateSerial = 1; // 0 marks tweens created outside an update
     _updating = true;
-    for (std::uint32_t i = 0; i < _slotCount; ++i)
+    // _slotCount may grow while callbacks create tweens; those wait for the next update anyway.
+    for (std::uint32_t base = 0; base < _slotCount; base += ChunkSize)
     {
-        const Core& core = CoreAt(i);
-        if (core.state != State::Active || (core.flags & InSequence) || core.createdInUpdate == _updateSerial)
-            continue;
-        Step(i, core.clock == TweenClock::Real ? unscaledDeltaTime : deltaTime);
+        Chunk& chunk = *_chunks[base >> ChunkBits];
+        std::uint32_t end = std::min(ChunkSize, _slotCount - base);
+        for (std::uint32_t j = 0; j < end; ++j)
+        {
+            Core& core = chunk.core[j];
+            if (core.state != State::Active || (core.flags & InSequence) ||
+                core.createdInUpdate == _updateSerial)
+                continue;
+            float delta = core.clock == TweenClock::Real ? unscaledDeltaTime : deltaTime;
+            // The common case inline: a running float tween in the middle of a loop.
+            if (core.kind == Kind::Float && (core.flags & (Started | HasOnUpdate)) == Started &&
+                core.elapsed + delta < core.duration &&
+                (core.target.IsNull() || Object::Resolve(core.target)))
+            {
+                core.elapsed += delta;
+                float p = core.elapsed / core.duration;
+                if (core.loopType == LoopType::Yoyo && (core.completedLoops & 1))
+                    p = 1.0f - p;
+                chunk.setter[j](core.start.x + core.change.x * EvaluateEase(core.ease, p));
+                continue;
+            }
+            Step(base + j, delta);
+        }
     }
     _updating = false;
 }
@@ -584,7 +620,7 @@ void TweenManager::ApplyValue(std::uint32_t index, Object* target, float p, floa
     case Kind::Sequence:
         return;
     case Kind::Float:
-        ExtraAt(index).setter(core.start.x + core.change.x * f);
+        SetterAt(index)(core.start.x + core.change.x * f);
         return;
     default:
         break;

@@ -18,7 +18,8 @@ class Object;
 class Transform;
 
 using FloatGetter = InlineFunction<float()>;
-using FloatSetter = InlineFunction<void(float)>;
+// Read every frame, so kept to half a cache line: up to three pointers of captures stay inline.
+using FloatSetter = InlineFunction<void(float), 24>;
 
 // Owns every tween of one engine: a pool of slots reused through a free list,
 // so creating, running and finishing tweens allocates nothing once the pool
@@ -123,8 +124,8 @@ private:
     };
     static constexpr std::uint32_t NoSlot = 0xffffffffu;
 
-    // What every update reads, kept small and together.
-    struct Core
+    // What every update reads, kept to one cache line.
+    struct alignas(64) Core
     {
         float elapsed = 0.0f; // time into the current loop; negative while waiting out the delay
         float duration = 0.0f;
@@ -144,9 +145,8 @@ private:
     };
 
     // Callbacks and the rarer parameters.
-    struct Extra
+    struct alignas(64) Extra
     {
-        FloatSetter setter;
         FloatGetter getter;
         TweenCallback onUpdate;
         TweenCallback onComplete;
@@ -167,6 +167,8 @@ private:
         float timelinePosition = 0.0f; // a sequence's last swept position; negative before its start
     };
 
+    static_assert(sizeof(Core) == 64);
+
     static constexpr std::uint32_t ChunkBits = 10;
     static constexpr std::uint32_t ChunkSize = 1u << ChunkBits;
     // Slots live in fixed chunks so that references survive pool growth
@@ -174,6 +176,7 @@ private:
     struct Chunk
     {
         Core core[ChunkSize];
+        FloatSetter setter[ChunkSize]; // apart from Extra: a float tween's frame touches only these two
         Extra extra[ChunkSize];
     };
 
@@ -186,6 +189,10 @@ private:
     {
         return _chunks[index >> ChunkBits]->extra[index & (ChunkSize - 1)];
     }
+    FloatSetter& SetterAt(std::uint32_t index)
+    {
+        return _chunks[index >> ChunkBits]->setter[index & (ChunkSize - 1)];
+    }
 
     // The live slot a handle names, or nullptr.
     Core* Resolve(const Tween& tween);
@@ -197,6 +204,8 @@ private:
     void Grow();
     Tween CreateTransformTween(Kind kind, Transform& transform, glm::vec3 endValue, float duration,
                                std::uint16_t axes, const char* what);
+    Tween CreateFloat(TweenTarget target, FloatGetter& getter, FloatSetter& setter, float endValue,
+                      float duration);
     Tween CreateAxisMove(Kind kind, Transform& transform, int axis, float endValue, float duration);
 
     void Step(std::uint32_t index, float delta);
