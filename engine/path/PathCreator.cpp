@@ -1,5 +1,6 @@
 #include "engine/path/PathCreator.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -8,6 +9,14 @@
 
 namespace Engine
 {
+void PathCreator::Describe(TypeBuilder<PathCreator>& type)
+{
+    type.Name("PathCreator")
+        .Field("anchors", &PathCreator::anchors)
+        .Field("isClosed", &PathCreator::isClosed)
+        .Field("vertexSpacing", &PathCreator::vertexSpacing);
+}
+
 void PathCreator::OnCreate()
 {
     if (!_built)

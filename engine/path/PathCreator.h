@@ -13,6 +13,8 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
+
 // A designer's path in the scene: anchor points in the local space of its
 // object, a smooth curve through them and its evenly spaced vertices. The
 // queries answer in world space, so moving the object carries the path along.
@@ -26,6 +28,8 @@ public:
 
     // Raised after the path has been rebuilt from new anchors or values.
     Event<> pathUpdated;
+
+    static void Describe(TypeBuilder<PathCreator>& type);
 
     void OnCreate() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -76,7 +77,7 @@ public:
     }
 
 protected:
-    // Copies a live template through the engine; tests may substitute it.
+    // Copies a live template with everything below it (at the scene root).
     virtual T* InstantiateCopy(const T& source);
 
 private:
@@ -146,7 +147,5 @@ private:
 
 template <typename T> T* Helpers::PoolSystem<T>::InstantiateCopy(const T& source)
 {
-    // Live-tree copying arrives with the content module's Instantiate.
-    Engine::Log::Error("PoolSystem: no way to copy '{}' yet", source.GetSceneObject().GetName());
-    return nullptr;
+    return Engine::Instantiate(source, nullptr);
 }
