@@ -21,22 +21,22 @@ bool IsTime(float seconds, const char* what)
 
 float Sequence::Duration() const
 {
-    const auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    const auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     return core ? core->duration : 0.0f;
 }
 
 Sequence& Sequence::Append(Tween tween)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
-    if (core && _manager->Resolve(tween))
-        _manager->AddToSequence(_index, tween._index, core->duration, "Append");
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
+    if (core && Manager()->Resolve(tween))
+        Manager()->AddToSequence(_index, tween._index, core->duration, "Append");
     return *this;
 }
 
 Sequence& Sequence::Join(Tween tween)
 {
-    if (_manager && _manager->Resolve(*this) && _manager->Resolve(tween))
-        _manager->AddToSequence(_index, tween._index, _manager->ExtraAt(_index).lastInsertTime, "Join");
+    if (Manager() && Manager()->Resolve(*this) && Manager()->Resolve(tween))
+        Manager()->AddToSequence(_index, tween._index, Manager()->ExtraAt(_index).lastInsertTime, "Join");
     return *this;
 }
 
@@ -44,14 +44,14 @@ Sequence& Sequence::Insert(float atTime, Tween tween)
 {
     if (!IsTime(atTime, "Insert"))
         return *this;
-    if (_manager && _manager->Resolve(*this) && _manager->Resolve(tween))
-        _manager->AddToSequence(_index, tween._index, atTime, "Insert");
+    if (Manager() && Manager()->Resolve(*this) && Manager()->Resolve(tween))
+        Manager()->AddToSequence(_index, tween._index, atTime, "Insert");
     return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core || !IsTime(seconds, "AppendInterval"))
         return *this;
     if (core->flags & TweenManager::Started)
@@ -65,7 +65,7 @@ Sequence& Sequence::AppendInterval(float seconds)
 
 Sequence& Sequence::AppendCallback(TweenCallback callback)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return *this;
     return InsertCallback(core->duration, std::move(callback));
@@ -73,15 +73,15 @@ Sequence& Sequence::AppendCallback(TweenCallback callback)
 
 Sequence& Sequence::InsertCallback(float atTime, TweenCallback callback)
 {
-    if (!IsTime(atTime, "InsertCallback") || !_manager || !_manager->Resolve(*this))
+    if (!IsTime(atTime, "InsertCallback") || !Manager() || !Manager()->Resolve(*this))
         return *this;
-    if (_manager->CoreAt(_index).flags & TweenManager::Started)
+    if (Manager()->CoreAt(_index).flags & TweenManager::Started)
     {
         Log::Warning("Sequence InsertCallback: the sequence has already started; ignored");
         return *this;
     }
-    Tween call = _manager->DelayedCall(0.0f, std::move(callback), TweenClock::Game);
-    if (!_manager->AddToSequence(_index, call._index, atTime, "InsertCallback"))
+    Tween call = Manager()->DelayedCall(0.0f, std::move(callback), TweenClock::Game);
+    if (!Manager()->AddToSequence(_index, call._index, atTime, "InsertCallback"))
         call.Kill();
     return *this;
 }

@@ -8,21 +8,26 @@
 
 namespace Engine
 {
+TweenManager* Tween::Manager() const
+{
+    return TweenManager::Find(_managerId);
+}
+
 bool Tween::IsActive() const
 {
-    return _manager && _manager->Resolve(*this) != nullptr;
+    return Manager() && Manager()->Resolve(*this) != nullptr;
 }
 
 Tween& Tween::SetEase(Ease ease)
 {
-    if (auto* core = _manager ? _manager->Resolve(*this) : nullptr)
+    if (auto* core = Manager() ? Manager()->Resolve(*this) : nullptr)
         core->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return *this;
     if (!std::isfinite(seconds) || seconds < 0.0f)
@@ -46,7 +51,7 @@ Tween& Tween::SetDelay(float seconds)
 
 Tween& Tween::SetLoops(int loops, LoopType type)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return *this;
     if (core->flags & TweenManager::InSequence)
@@ -71,17 +76,17 @@ Tween& Tween::SetLoops(int loops, LoopType type)
 
 Tween& Tween::SetClock(TweenClock clock)
 {
-    if (auto* core = _manager ? _manager->Resolve(*this) : nullptr)
+    if (auto* core = Manager() ? Manager()->Resolve(*this) : nullptr)
         core->clock = clock;
     return *this;
 }
 
 Tween& Tween::SetTarget(TweenTarget target)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return *this;
-    TweenManager::Extra& extra = _manager->ExtraAt(_index);
+    TweenManager::Extra& extra = Manager()->ExtraAt(_index);
     bool animatesObject = core->kind != TweenManager::Kind::Callback &&
                           core->kind != TweenManager::Kind::Float &&
                           core->kind != TweenManager::Kind::Sequence;
@@ -98,27 +103,27 @@ Tween& Tween::SetTarget(TweenTarget target)
 
 Tween& Tween::OnComplete(TweenCallback callback)
 {
-    if (_manager && _manager->Resolve(*this))
-        _manager->ExtraAt(_index).onComplete = std::move(callback);
+    if (Manager() && Manager()->Resolve(*this))
+        Manager()->ExtraAt(_index).onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnUpdate(TweenCallback callback)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return *this;
     if (callback)
         core->flags |= TweenManager::HasOnUpdate;
     else
         core->flags &= static_cast<std::uint16_t>(~TweenManager::HasOnUpdate);
-    _manager->ExtraAt(_index).onUpdate = std::move(callback);
+    Manager()->ExtraAt(_index).onUpdate = std::move(callback);
     return *this;
 }
 
 void Tween::Kill(bool complete)
 {
-    auto* core = _manager ? _manager->Resolve(*this) : nullptr;
+    auto* core = Manager() ? Manager()->Resolve(*this) : nullptr;
     if (!core)
         return;
     if (core->flags & TweenManager::InSequence)
@@ -126,6 +131,6 @@ void Tween::Kill(bool complete)
         Log::Warning("Tween Kill: the tween belongs to a sequence; kill the sequence instead");
         return;
     }
-    _manager->KillTween(_index, complete);
+    Manager()->KillTween(_index, complete);
 }
 } // namespace Engine

@@ -69,12 +69,15 @@ public:
 protected:
     friend class TweenManager;
     friend class Sequence;
-    Tween(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
-        : _manager(manager), _index(index), _generation(generation)
+    Tween(std::uint32_t managerId, std::uint32_t index, std::uint32_t generation)
+        : _managerId(managerId), _index(index), _generation(generation)
     {
     }
+    // The manager that made this handle, or nullptr once it is gone (a
+    // handle may outlive its engine, in a static or a test fixture).
+    TweenManager* Manager() const;
 
-    TweenManager* _manager = nullptr;
+    std::uint32_t _managerId = 0;
     std::uint32_t _index = 0;
     std::uint32_t _generation = 0;
 };

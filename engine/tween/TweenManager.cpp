@@ -52,8 +52,43 @@ glm::vec3 PunchOffset(glm::vec3 punch, float duration, float vibrato, float elas
 }
 } // namespace
 
-TweenManager::TweenManager() = default;
-TweenManager::~TweenManager() = default;
+namespace
+{
+struct ManagerEntry
+{
+    std::uint32_t id;
+    TweenManager* manager;
+};
+
+// Engines are few and long-lived; a handle looks its manager up here.
+std::vector<ManagerEntry>& Managers()
+{
+    static std::vector<ManagerEntry> managers;
+    return managers;
+}
+std::uint32_t g_nextManagerId = 1;
+} // namespace
+
+TweenManager::TweenManager() : _id(g_nextManagerId++)
+{
+    Managers().push_back({_id, this});
+}
+
+TweenManager::~TweenManager()
+{
+    auto& managers = Managers();
+    std::erase_if(managers, [this](const ManagerEntry& entry) { return entry.manager == this; });
+}
+
+TweenManager* TweenManager::Find(std::uint32_t id)
+{
+    if (id == 0)
+        return nullptr;
+    for (const ManagerEntry& entry : Managers())
+        if (entry.id == id)
+            return entry.manager;
+    return nullptr;
+}
 
 void TweenManager::Grow()
 {
@@ -127,12 +162,12 @@ void TweenManager::Free(std::uint32_t index)
 
 Tween TweenManager::HandleOf(std::uint32_t index)
 {
-    return Tween(this, index, CoreAt(index).generation);
+    return Tween(_id, index, CoreAt(index).generation);
 }
 
 TweenManager::Core* TweenManager::Resolve(const Tween& tween)
 {
-    if (tween._manager != this || (tween._index >> ChunkBits) >= _chunks.size())
+    if (tween._managerId != _id || (tween._index >> ChunkBits) >= _chunks.size())
         return nullptr;
     Core& core = CoreAt(tween._index);
     return core.state == State::Active && core.generation == tween._generation ? &core : nullptr;
@@ -307,7 +342,7 @@ Sequence TweenManager::CreateSequence()
     std::uint32_t index = Allocate(Kind::Sequence, 0.0f);
     CoreAt(index).ease = Ease::Linear;
     ExtraAt(index).timelinePosition = -1.0f;
-    return Sequence(this, index, CoreAt(index).generation);
+    return Sequence(_id, index, CoreAt(index).generation);
 }
 
 // Killing ----------------------------------------------------------------

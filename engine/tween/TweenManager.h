@@ -228,6 +228,10 @@ private:
     float ChildLength(std::uint32_t child);
     bool AddToSequence(std::uint32_t sequence, std::uint32_t child, float atTime, const char* what);
 
+    // Live managers by id, so that handles can tell whether theirs still exists.
+    static TweenManager* Find(std::uint32_t id);
+
+    std::uint32_t _id = 0;
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::vector<std::uint32_t> _freeSlots;
     std::uint32_t _slotCount = 0;

@@ -60,6 +60,20 @@ TEST_F(TweenManagerTest, KilledHandleIsInertAfterItsSlotIsReused)
     EXPECT_EQ(log, (std::vector<std::string>{"second"}));
 }
 
+TEST_F(TweenManagerTest, HandleOutlivingItsManagerReadsAsEnded)
+{
+    Tween orphan;
+    {
+        Engine::TweenManager own;
+        orphan = own.DelayedCall(1.0f, Note("never"));
+        EXPECT_TRUE(orphan.IsActive());
+    }
+    Engine::TweenManager next; // may well sit at the same address
+    EXPECT_FALSE(orphan.IsActive());
+    orphan.Kill(true);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(TweenManagerTest, FinishedHandleDoesNotTouchTheTweenThatReusedItsSlot)
 {
     Tween done = tweens.DelayedCall(0.1f, Note("done"));
