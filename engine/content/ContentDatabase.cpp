@@ -145,6 +145,8 @@ std::shared_ptr<const Template> ContentDatabase::LoadScene(std::string_view name
     std::string error;
     if (name.empty() || name.find('/') != std::string_view::npos)
         _errors.push_back({"build.json", "", fmt::format("\"{}\" is not a scene name", name)});
+    else if (auto cached = _templates.find(Key(path)); cached != _templates.end())
+        scene = cached->second.failed ? nullptr : cached->second.value;
     else if (auto file = Resolve(path, error))
         scene = LoadTemplateFile(Key(path), *file, true);
     else

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/content/ContentError.h"
-#include "engine/content/Rect.h"
+#include "engine/core/Rect.h"
 #include "engine/core/Ref.h"
 
 #include <glm/gtc/quaternion.hpp>
