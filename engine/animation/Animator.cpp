@@ -1,0 +1,376 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/AnimatorSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/SceneObject.h"
+
+#include <cmath>
+
+namespace Engine
+{
+namespace
+{
+const char* ParameterTypeName(AnimatorParameterType type)
+{
+    switch (type)
+    {
+    case AnimatorParameterType::Float:
+        return "Float";
+    case AnimatorParameterType::Int:
+        return "Int";
+    case AnimatorParameterType::Bool:
+        return "Bool";
+    case AnimatorParameterType::Trigger:
+        return "Trigger";
+    }
+    return "?";
+}
+} // namespace
+
+Animator::Animator() = default;
+Animator::~Animator() = default;
+
+void Animator::OnCreate()
+{
+    AnimatorSystem::Of(GetEngine()).Add(*this);
+}
+
+void Animator::OnEnable()
+{
+    if (_callbackDepth == 0)
+        Restart();
+}
+
+bool Animator::Prepare()
+{
+    if (_built == controller || _callbackDepth > 0)
+        return _built != nullptr;
+    _built = controller;
+    _behaviours.clear();
+    _stateFirstBehaviour.clear();
+    if (!_built)
+    {
+        _values.clear();
+        _state = -1;
+        return false;
+    }
+    for (const AnimatorStateInfo& state : _built->States())
+    {
+        _stateFirstBehaviour.push_back(static_cast<std::uint32_t>(_behaviours.size()));
+        for (const std::string& typeName : state.behaviours)
+        {
+            auto behaviour = StateMachineBehaviourRegistry::Create(typeName);
+            if (!behaviour)
+            {
+                Log::Error("Animator on '{}': unknown state behaviour \"{}\" on state \"{}\"",
+                           GetSceneObject().GetName(), typeName, state.name);
+                continue;
+            }
+            behaviour->_typeName = StateMachineBehaviourRegistry::StoredName(typeName);
+            _behaviours.push_back(std::move(behaviour));
+        }
+    }
+    _stateFirstBehaviour.push_back(static_cast<std::uint32_t>(_behaviours.size()));
+    Restart();
+    return true;
+}
+
+void Animator::Restart()
+{
+    _state = -1;
+    _normalisedTime = 0.0f;
+    _pendingState = -1;
+    _values.clear();
+    if (!_built)
+        return;
+    for (const AnimatorParameterInfo& parameter : _built->Parameters())
+        _values.push_back({parameter.defaultFloat, parameter.defaultInt, parameter.defaultBool});
+}
+
+int Animator::Parameter(int id, std::string_view name, AnimatorParameterType type, const char* operation)
+{
+    if (!Prepare())
+    {
+        Log::Warning("Animator on '{}': {} with no controller", GetSceneObject().GetName(), operation);
+        return -1;
+    }
+    const int index = _built->FindParameter(id);
+    if (index < 0)
+    {
+        if (name.empty())
+            Log::Warning("Animator on '{}': {}: no parameter with id {} in \"{}\"",
+                         GetSceneObject().GetName(), operation, id, _built->Name());
+        else
+            Log::Warning("Animator on '{}': {}: no parameter \"{}\" in \"{}\"", GetSceneObject().GetName(),
+                         operation, name, _built->Name());
+        return -1;
+    }
+    const AnimatorParameterInfo& parameter = _built->Parameters()[static_cast<std::size_t>(index)];
+    if (parameter.type != type)
+    {
+        Log::Warning("Animator on '{}': {}: parameter \"{}\" is a {}, not a {}", GetSceneObject().GetName(),
+                     operation, parameter.name, ParameterTypeName(parameter.type), ParameterTypeName(type));
+        return -1;
+    }
+    return index;
+}
+
+Animator::Value* Animator::ParameterValue(int id, std::string_view name, AnimatorParameterType type,
+                                          const char* operation)
+{
+    const int index = Parameter(id, name, type, operation);
+    return index < 0 ? nullptr : &_values[static_cast<std::size_t>(index)];
+}
+
+void Animator::SetTrigger(std::string_view name)
+{
+    if (Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Trigger, "SetTrigger"))
+        value->flag = true;
+}
+void Animator::SetTrigger(int id)
+{
+    if (Value* value = ParameterValue(id, {}, AnimatorParameterType::Trigger, "SetTrigger"))
+        value->flag = true;
+}
+void Animator::ResetTrigger(std::string_view name)
+{
+    if (Value* value =
+            ParameterValue(StringToHash(name), name, AnimatorParameterType::Trigger, "ResetTrigger"))
+        value->flag = false;
+}
+void Animator::ResetTrigger(int id)
+{
+    if (Value* value = ParameterValue(id, {}, AnimatorParameterType::Trigger, "ResetTrigger"))
+        value->flag = false;
+}
+void Animator::SetBool(std::string_view name, bool flag)
+{
+    if (Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Bool, "SetBool"))
+        value->flag = flag;
+}
+void Animator::SetBool(int id, bool flag)
+{
+    if (Value* value = ParameterValue(id, {}, AnimatorParameterType::Bool, "SetBool"))
+        value->flag = flag;
+}
+void Animator::SetInteger(std::string_view name, int integer)
+{
+    if (Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Int, "SetInteger"))
+        value->integer = integer;
+}
+void Animator::SetInteger(int id, int integer)
+{
+    if (Value* value = ParameterValue(id, {}, AnimatorParameterType::Int, "SetInteger"))
+        value->integer = integer;
+}
+void Animator::SetFloat(std::string_view name, float number)
+{
+    if (Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Float, "SetFloat"))
+        value->number = number;
+}
+void Animator::SetFloat(int id, float number)
+{
+    if (Value* value = ParameterValue(id, {}, AnimatorParameterType::Float, "SetFloat"))
+        value->number = number;
+}
+bool Animator::GetBool(std::string_view name)
+{
+    const Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Bool, "GetBool");
+    return value && value->flag;
+}
+bool Animator::GetBool(int id)
+{
+    const Value* value = ParameterValue(id, {}, AnimatorParameterType::Bool, "GetBool");
+    return value && value->flag;
+}
+int Animator::GetInteger(std::string_view name)
+{
+    const Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Int, "GetInteger");
+    return value ? value->integer : 0;
+}
+int Animator::GetInteger(int id)
+{
+    const Value* value = ParameterValue(id, {}, AnimatorParameterType::Int, "GetInteger");
+    return value ? value->integer : 0;
+}
+float Animator::GetFloat(std::string_view name)
+{
+    const Value* value = ParameterValue(StringToHash(name), name, AnimatorParameterType::Float, "GetFloat");
+    return value ? value->number : 0.0f;
+}
+float Animator::GetFloat(int id)
+{
+    const Value* value = ParameterValue(id, {}, AnimatorParameterType::Float, "GetFloat");
+    return value ? value->number : 0.0f;
+}
+
+int Animator::GetCurrentState()
+{
+    if (!Prepare())
+        return -1;
+    return _state >= 0 ? _state : _built->DefaultState();
+}
+
+std::string_view Animator::GetCurrentStateName()
+{
+    const int state = GetCurrentState();
+    return state < 0 ? std::string_view{}
+                     : std::string_view(_built->States()[static_cast<std::size_t>(state)].name);
+}
+
+void Animator::Play(std::string_view stateName, float normalisedTime)
+{
+    if (!Prepare())
+    {
+        Log::Warning("Animator on '{}': Play(\"{}\") with no controller", GetSceneObject().GetName(),
+                     stateName);
+        return;
+    }
+    const int state = _built->FindState(stateName);
+    if (state < 0)
+    {
+        Log::Warning("Animator on '{}': Play: no state \"{}\" in \"{}\"", GetSceneObject().GetName(),
+                     stateName, _built->Name());
+        return;
+    }
+    _pendingState = state;
+    _pendingTime = normalisedTime;
+    if (_callbackDepth == 0)
+        ApplyPendingPlay();
+}
+
+void Animator::ApplyPendingPlay()
+{
+    if (_pendingState < 0)
+        return;
+    const int state = _pendingState;
+    _pendingState = -1;
+    Leave();
+    Enter(state, _pendingTime);
+}
+
+void Animator::Enter(int state, float normalisedTime)
+{
+    _state = state;
+    _normalisedTime = normalisedTime;
+    const AnimatorStateInfo& info = _built->States()[static_cast<std::size_t>(state)];
+    ++_callbackDepth;
+    for (std::uint32_t i = _stateFirstBehaviour[state]; i < _stateFirstBehaviour[state + 1]; ++i)
+        _behaviours[i]->OnStateEnter(*this, info);
+    --_callbackDepth;
+}
+
+void Animator::Leave()
+{
+    if (_state < 0)
+        return;
+    const int state = _state;
+    const AnimatorStateInfo& info = _built->States()[static_cast<std::size_t>(state)];
+    ++_callbackDepth;
+    for (std::uint32_t i = _stateFirstBehaviour[state]; i < _stateFirstBehaviour[state + 1]; ++i)
+        _behaviours[i]->OnStateExit(*this, info);
+    --_callbackDepth;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransitionInfo& transition) const
+{
+    for (const AnimatorCondition& condition : transition.conditions)
+    {
+        const Value& value = _values[static_cast<std::size_t>(condition.parameter)];
+        const AnimatorParameterType type =
+            _built->Parameters()[static_cast<std::size_t>(condition.parameter)].type;
+        const float number =
+            type == AnimatorParameterType::Float ? value.number : static_cast<float>(value.integer);
+        bool holds = false;
+        switch (condition.mode)
+        {
+        case AnimatorConditionMode::If:
+            holds = value.flag;
+            break;
+        case AnimatorConditionMode::IfNot:
+            holds = !value.flag;
+            break;
+        case AnimatorConditionMode::Greater:
+            holds = number > condition.threshold;
+            break;
+        case AnimatorConditionMode::Less:
+            holds = number < condition.threshold;
+            break;
+        case AnimatorConditionMode::Equals:
+            holds = value.integer == static_cast<int>(std::lround(condition.threshold));
+            break;
+        case AnimatorConditionMode::NotEqual:
+            holds = value.integer != static_cast<int>(std::lround(condition.threshold));
+            break;
+        }
+        if (!holds)
+            return false;
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(const AnimatorTransitionInfo& transition, float previous) const
+{
+    if (!transition.hasExitTime)
+        return true;
+    const AnimatorStateInfo& state = _built->States()[static_cast<std::size_t>(_state)];
+    if (_normalisedTime < transition.exitTime)
+        return false;
+    if (!state.loop || transition.exitTime >= 1.0f)
+        return true;
+    // A looping state passes its exit time once per loop.
+    return std::floor(_normalisedTime - transition.exitTime) != std::floor(previous - transition.exitTime) ||
+           previous < transition.exitTime;
+}
+
+void Animator::TakeTransitions(float previous)
+{
+    // Transitions from any state come first, then the current state's, each
+    // in the controller's order; at most one is taken per update.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const AnimatorTransitionInfo& transition : _built->Transitions())
+        {
+            const bool fromAny = transition.from == AnimatorTransitionInfo::AnyState;
+            if (pass == 0 ? !fromAny : transition.from != _state)
+                continue;
+            if (fromAny && transition.to == _state && !transition.canTransitionToSelf)
+                continue;
+            if (!ExitTimeReached(transition, previous) || !ConditionsHold(transition))
+                continue;
+            for (const AnimatorCondition& condition : transition.conditions)
+                if (_built->Parameters()[static_cast<std::size_t>(condition.parameter)].type ==
+                    AnimatorParameterType::Trigger)
+                    _values[static_cast<std::size_t>(condition.parameter)].flag = false;
+            Leave();
+            Enter(transition.to, 0.0f);
+            return;
+        }
+}
+
+void Animator::Advance(float deltaTime)
+{
+    if (!Prepare())
+        return;
+    ApplyPendingPlay();
+    if (_state < 0)
+        Enter(_built->DefaultState(), 0.0f);
+    ApplyPendingPlay();
+
+    const AnimatorStateInfo& state = _built->States()[static_cast<std::size_t>(_state)];
+    const float previous = _normalisedTime;
+    if (state.length > 0.0f)
+        _normalisedTime += deltaTime * speed * state.speed / state.length;
+    else
+        _normalisedTime = std::max(_normalisedTime, 1.0f); // an empty clip is over at once
+
+    ++_callbackDepth;
+    for (std::uint32_t i = _stateFirstBehaviour[_state]; i < _stateFirstBehaviour[_state + 1]; ++i)
+        _behaviours[i]->OnStateUpdate(*this, state, _normalisedTime);
+    --_callbackDepth;
+
+    if (_pendingState >= 0)
+        ApplyPendingPlay();
+    else
+        TakeTransitions(previous);
+}
+} // namespace Engine

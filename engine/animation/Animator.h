@@ -1,0 +1,130 @@
+#pragma once
+
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/StateMachineBehaviour.h"
+#include "engine/scene/Component.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+enum class AnimatorUpdateMode
+{
+    Normal,       // game time: pauses and slows with timeScale
+    UnscaledTime, // real time, for UI screens that animate while the game is paused
+};
+
+// Plays an AnimatorController on its object: holds the parameter values,
+// the current state and its normalised time, takes transitions when their
+// conditions hold, and tells the state behaviours. Updated by the
+// AnimatorSystem in the Animation phase while active and enabled.
+// Enabling it again (or reactivating its object) starts it afresh from the
+// default state with default parameter values.
+class Animator : public Component
+{
+public:
+    // The id of a parameter or state name, for setters that run every frame.
+    static constexpr int StringToHash(std::string_view name)
+    {
+        std::uint32_t hash = 2166136261u; // FNV-1a
+        for (char c : name)
+        {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+        return static_cast<int>(hash);
+    }
+
+    Animator();
+    ~Animator() override;
+
+    std::shared_ptr<const AnimatorController> controller;
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
+    float speed = 1.0f;
+
+    // Setting a parameter the controller lacks, or as the wrong kind, logs a
+    // warning and changes nothing. A trigger stays set until a transition
+    // uses it.
+    void SetTrigger(std::string_view name);
+    void SetTrigger(int id);
+    void ResetTrigger(std::string_view name);
+    void ResetTrigger(int id);
+    void SetBool(std::string_view name, bool value);
+    void SetBool(int id, bool value);
+    void SetInteger(std::string_view name, int value);
+    void SetInteger(int id, int value);
+    void SetFloat(std::string_view name, float value);
+    void SetFloat(int id, float value);
+    bool GetBool(std::string_view name);
+    bool GetBool(int id);
+    int GetInteger(std::string_view name);
+    int GetInteger(int id);
+    float GetFloat(std::string_view name);
+    float GetFloat(int id);
+
+    // The state playing (the default state before the first update), or -1
+    // without a controller.
+    int GetCurrentState();
+    std::string_view GetCurrentStateName();
+    bool IsInState(std::string_view name) { return GetCurrentStateName() == name; }
+    float GetNormalisedTime() const { return _normalisedTime; }
+
+    // Jumps to a state (leaving the current one). From inside a state
+    // behaviour the jump waits for the end of that callback's update.
+    void Play(std::string_view stateName, float normalisedTime = 0.0f);
+
+    // Every behaviour of type T on any state of the controller.
+    template <typename T> std::vector<T*> GetBehaviours()
+    {
+        std::vector<T*> out;
+        GetBehaviours(out);
+        return out;
+    }
+    template <typename T> void GetBehaviours(std::vector<T*>& out)
+    {
+        Prepare();
+        for (const auto& behaviour : _behaviours)
+            if (auto* t = dynamic_cast<T*>(behaviour.get()))
+                out.push_back(t);
+    }
+
+    // One update of deltaTime seconds; the AnimatorSystem calls it.
+    void Advance(float deltaTime);
+
+    void OnCreate() override;
+    void OnEnable() override;
+
+private:
+    // The value of one parameter; triggers and bools use `flag`.
+    struct Value
+    {
+        float number = 0.0f;
+        int integer = 0;
+        bool flag = false;
+    };
+
+    bool Prepare();
+    void Restart();
+    int Parameter(int id, std::string_view name, AnimatorParameterType type, const char* operation);
+    Value* ParameterValue(int id, std::string_view name, AnimatorParameterType type, const char* operation);
+    void Enter(int state, float normalisedTime);
+    void Leave();
+    bool ConditionsHold(const AnimatorTransitionInfo& transition) const;
+    bool ExitTimeReached(const AnimatorTransitionInfo& transition, float previous) const;
+    void TakeTransitions(float previous);
+    void ApplyPendingPlay();
+
+    std::shared_ptr<const AnimatorController> _built; // the controller the state below belongs to
+    std::vector<Value> _values;
+    std::vector<std::unique_ptr<StateMachineBehaviour>> _behaviours;
+    std::vector<std::uint32_t> _stateFirstBehaviour; // per state, plus one end entry
+    int _state = -1;                                 // -1: not entered yet
+    float _normalisedTime = 0.0f;
+    int _callbackDepth = 0;
+    int _pendingState = -1;
+    float _pendingTime = 0.0f;
+};
+} // namespace Engine

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+enum class AnimatorParameterType
+{
+    Float,
+    Int,
+    Bool,
+    Trigger,
+};
+
+// How a transition condition compares its parameter with the threshold.
+// If / IfNot test a bool or trigger; the others a number.
+enum class AnimatorConditionMode
+{
+    If,
+    IfNot,
+    Greater,
+    Less,
+    Equals,
+    NotEqual,
+};
+
+struct AnimatorParameterInfo
+{
+    std::string name;
+    int id = 0; // Animator::StringToHash(name)
+    AnimatorParameterType type = AnimatorParameterType::Trigger;
+    float defaultFloat = 0.0f;
+    int defaultInt = 0;
+    bool defaultBool = false;
+};
+
+struct AnimatorCondition
+{
+    int parameter = 0; // index into the controller's parameters
+    AnimatorConditionMode mode = AnimatorConditionMode::If;
+    float threshold = 0.0f;
+};
+
+struct AnimatorStateInfo
+{
+    std::string name;
+    int id = 0;
+    float length = 1.0f; // seconds of the clip at speed 1
+    float speed = 1.0f;
+    bool loop = false;
+    std::vector<std::string> behaviours; // state behaviour type names
+};
+
+struct AnimatorTransitionInfo
+{
+    static constexpr int AnyState = -1;
+
+    int from = AnyState; // state index, or AnyState
+    int to = 0;
+    std::vector<AnimatorCondition> conditions;
+    bool hasExitTime = false;
+    float exitTime = 1.0f; // normalised time of the source state
+    // Only for transitions from any state: may it restart the state it leads to.
+    bool canTransitionToSelf = true;
+};
+
+// A state machine asset shared by every animator that plays it: parameters,
+// states (clip length, speed, loop, behaviours) and transitions between them.
+// Loaded from JSON under content/:
+//
+//   { "parameters": [ {"name": "Open", "type": "Trigger"} ],
+//     "defaultState": "Closed",
+//     "states": [ {"name": "Closed"}, {"name": "Opening", "length": 0.5, "behaviours": ["ShowState"]} ],
+//     "transitions": [ {"from": "Any State", "to": "Opening",
+//                       "conditions": [ {"parameter": "Open", "mode": "If"} ]} ] }
+class AnimatorController
+{
+public:
+    // Builds a controller from JSON. On bad content returns nullptr and adds
+    // one line per problem to `errors`, each naming the file, the JSON pointer
+    // and what was expected. Behaviour names must be registered beforehand.
+    static std::shared_ptr<const AnimatorController>
+    FromJson(const nlohmann::json& json, std::string_view file, std::vector<std::string>& errors);
+    // Reads and parses a file (a path under content/, or any path).
+    static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path,
+                                                              std::vector<std::string>& errors);
+
+    // Index of the parameter / state, or -1.
+    int FindParameter(int id) const;
+    int FindState(std::string_view name) const;
+
+    const std::string& Name() const { return _name; }
+    const std::vector<AnimatorParameterInfo>& Parameters() const { return _parameters; }
+    const std::vector<AnimatorStateInfo>& States() const { return _states; }
+    const std::vector<AnimatorTransitionInfo>& Transitions() const { return _transitions; }
+    int DefaultState() const { return _defaultState; }
+
+private:
+    std::string _name;
+    std::vector<AnimatorParameterInfo> _parameters;
+    std::vector<AnimatorStateInfo> _states;
+    std::vector<AnimatorTransitionInfo> _transitions;
+    int _defaultState = 0;
+};
+} // namespace Engine
