@@ -1,5 +1,6 @@
 #include "game/common/PoolSystem.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -9,7 +10,16 @@ namespace
 class Pellet : public Engine::Component
 {
 public:
+    static void Describe(Engine::TypeBuilder<Pellet>& type)
+    {
+        type.Name("PoolTestPellet").Field("serial", &Pellet::serial);
+    }
     int serial = 0;
+};
+
+// Copies through the engine, as the game's pools do.
+class EnginePelletPool : public Helpers::PoolSystem<Pellet>
+{
 };
 
 // Copies by hand, so the pool is tested apart from the content module.
@@ -125,5 +135,24 @@ TEST_F(PoolSystemTest, CreateInstanceCopiesAtRootWithTemplatesWorldPoseAndDoesNo
     EXPECT_NEAR(glm::abs(glm::dot(copy->GetTransform().GetRotation(), source.GetTransform().GetRotation())),
                 1.0f, 1e-5f);
     EXPECT_EQ(pool.PooledCount("Template"), 0u);
+}
+TEST_F(PoolSystemTest, EngineCopyCarriesFieldsAndChildrenAndNotTheParent)
+{
+    Engine::TypeRegistry::Global().Register<Pellet>();
+    auto& pool = CreateWith<EnginePelletPool>("EnginePool");
+    auto& holder = CreateObject("Holder");
+    holder.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    auto& source = CreateWith<Pellet>("Template", &holder);
+    source.serial = 42;
+    CreateObject("Trail", &source.GetSceneObject());
+
+    Pellet* copy = pool.CreateInstance(source);
+
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &source);
+    EXPECT_EQ(copy->serial, 42);
+    EXPECT_EQ(copy->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(copy->GetTransform().GetChildCount(), 1);
+    EXPECT_NEAR(copy->GetTransform().GetPosition().y, 3.0f, 1e-5f);
 }
 } // namespace
