@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Program.h"
 
 #include <cstdio>
 
@@ -10,7 +11,6 @@ int main(int argc, char** argv)
         std::fputs(parsed.message.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    std::printf("longshot %s: the game is not playable yet (headless=%d autoplay=%d)\n", App::Version(),
-                parsed.options.headless, parsed.options.autoplay);
-    return 0;
+    App::Program program(std::move(parsed.options));
+    return program.Run();
 }

@@ -4,19 +4,27 @@
 
 namespace Engine
 {
-// An axis-aligned rectangle given by its lower-left and upper-right corners.
+// An axis-aligned rectangle: its lower-left corner and its size. Content
+// writes it as {"x", "y", "width", "height"} or [x, y, width, height].
 struct Rect
 {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
 
-    static Rect FromPositionSize(glm::vec2 position, glm::vec2 size) { return {position, position + size}; }
+    static Rect FromMinMax(glm::vec2 min, glm::vec2 max)
+    {
+        return {min.x, min.y, max.x - min.x, max.y - min.y};
+    }
 
-    glm::vec2 Size() const { return max - min; }
-    glm::vec2 Center() const { return (min + max) * 0.5f; }
-    float Width() const { return max.x - min.x; }
-    float Height() const { return max.y - min.y; }
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    glm::vec2 Min() const { return {x, y}; }
+    glm::vec2 Max() const { return {x + width, y + height}; }
+    glm::vec2 Size() const { return {width, height}; }
+    glm::vec2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    float Width() const { return width; }
+    float Height() const { return height; }
+    bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 } // namespace Engine

@@ -452,8 +452,8 @@ void GlRenderer::AddBillboard(glm::vec3 c, float size, const glm::vec3& right, c
                               glm::vec4 color)
 {
     const glm::vec3 r = right * (size * 0.5f), u = up * (size * 0.5f);
-    const Vertex3 a{c - r - u, uv.min, color}, b{c + r - u, {uv.max.x, uv.min.y}, color},
-        d{c + r + u, uv.max, color}, e{c - r + u, {uv.min.x, uv.max.y}, color};
+    const Vertex3 a{c - r - u, uv.Min(), color}, b{c + r - u, {uv.Max().x, uv.Min().y}, color},
+        d{c + r + u, uv.Max(), color}, e{c - r + u, {uv.Min().x, uv.Max().y}, color};
     _spriteVertices.insert(_spriteVertices.end(), {a, b, d, a, d, e});
 }
 
@@ -504,8 +504,8 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
         const Rect uv = _atlas->SpriteUv(s->sprite);
         const glm::vec3 c = t.GetPosition();
         const glm::vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
-        const Vertex3 a{c - hx - hy, uv.min, s->color}, b{c + hx - hy, {uv.max.x, uv.min.y}, s->color},
-            d{c + hx + hy, uv.max, s->color}, e{c - hx + hy, {uv.min.x, uv.max.y}, s->color};
+        const Vertex3 a{c - hx - hy, uv.Min(), s->color}, b{c + hx - hy, {uv.Max().x, uv.Min().y}, s->color},
+            d{c + hx + hy, uv.Max(), s->color}, e{c - hx + hy, {uv.Min().x, uv.Max().y}, s->color};
         _spriteVertices.insert(_spriteVertices.end(), {a, b, d, a, d, e});
     }
     for (LineRenderer* line : world.List<LineRenderer>())
@@ -559,8 +559,8 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
 
 void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
 {
-    const Vertex2 a{r.min, uv.min, color}, b{{r.max.x, r.min.y}, {uv.max.x, uv.min.y}, color},
-        c{r.max, uv.max, color}, d{{r.min.x, r.max.y}, {uv.min.x, uv.max.y}, color};
+    const Vertex2 a{r.Min(), uv.Min(), color}, b{{r.Max().x, r.Min().y}, {uv.Max().x, uv.Min().y}, color},
+        c{r.Max(), uv.Max(), color}, d{{r.Min().x, r.Max().y}, {uv.Min().x, uv.Max().y}, color};
     _uiVertices.insert(_uiVertices.end(), {a, b, c, a, c, d});
 }
 
@@ -585,7 +585,7 @@ void GlRenderer::AddImage(const Image& image, float alpha, float scale)
         else
             size.y = size.x / aspect;
         const glm::vec2 c = r.Center();
-        r = {c - size * 0.5f, c + size * 0.5f};
+        r = Rect::FromMinMax(c - size * 0.5f, c + size * 0.5f);
     }
 
     if (image.type == ImageType::Filled)
@@ -619,35 +619,21 @@ void GlRenderer::AddImage(const Image& image, float alpha, float scale)
             }
             return;
         }
-        if (image.fillMethod == FillMethod::Horizontal)
+        // Keep the part of the rectangle (and of the picture) the fill covers.
+        glm::vec2 lo = r.Min(), hi = r.Max(), ulo = uv.Min(), uhi = uv.Max();
+        const int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+        const float span = (hi[axis] - lo[axis]) * fill, uspan = (uhi[axis] - ulo[axis]) * fill;
+        if (image.fillOrigin == 0)
         {
-            const float w = r.Width() * fill, uw = uv.Width() * fill;
-            if (image.fillOrigin == 0)
-            {
-                r.max.x = r.min.x + w;
-                uv.max.x = uv.min.x + uw;
-            }
-            else
-            {
-                r.min.x = r.max.x - w;
-                uv.min.x = uv.max.x - uw;
-            }
+            hi[axis] = lo[axis] + span;
+            uhi[axis] = ulo[axis] + uspan;
         }
         else
         {
-            const float hgt = r.Height() * fill, uhgt = uv.Height() * fill;
-            if (image.fillOrigin == 0)
-            {
-                r.max.y = r.min.y + hgt;
-                uv.max.y = uv.min.y + uhgt;
-            }
-            else
-            {
-                r.min.y = r.max.y - hgt;
-                uv.min.y = uv.max.y - uhgt;
-            }
+            lo[axis] = hi[axis] - span;
+            ulo[axis] = uhi[axis] - uspan;
         }
-        AddUiQuad(r, uv, color);
+        AddUiQuad(Rect::FromMinMax(lo, hi), Rect::FromMinMax(ulo, uhi), color);
         return;
     }
 
@@ -659,14 +645,14 @@ void GlRenderer::AddImage(const Image& image, float alpha, float scale)
             uv.Size() / glm::vec2(static_cast<float>(sprite->width), static_cast<float>(sprite->height));
         float bl = std::min(b.x * scale, r.Width() * 0.5f), br = std::min(b.z * scale, r.Width() * 0.5f);
         float bb = std::min(b.y * scale, r.Height() * 0.5f), bt = std::min(b.w * scale, r.Height() * 0.5f);
-        const float xs[4] = {r.min.x, r.min.x + bl, r.max.x - br, r.max.x};
-        const float ys[4] = {r.min.y, r.min.y + bb, r.max.y - bt, r.max.y};
-        const float us[4] = {uv.min.x, uv.min.x + b.x * texel.x, uv.max.x - b.z * texel.x, uv.max.x};
-        const float vs[4] = {uv.min.y, uv.min.y + b.y * texel.y, uv.max.y - b.w * texel.y, uv.max.y};
+        const float xs[4] = {r.Min().x, r.Min().x + bl, r.Max().x - br, r.Max().x};
+        const float ys[4] = {r.Min().y, r.Min().y + bb, r.Max().y - bt, r.Max().y};
+        const float us[4] = {uv.Min().x, uv.Min().x + b.x * texel.x, uv.Max().x - b.z * texel.x, uv.Max().x};
+        const float vs[4] = {uv.Min().y, uv.Min().y + b.y * texel.y, uv.Max().y - b.w * texel.y, uv.Max().y};
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 3; ++x)
-                AddUiQuad({{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}}, {{us[x], vs[y]}, {us[x + 1], vs[y + 1]}},
-                          color);
+                AddUiQuad(Rect::FromMinMax({xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}),
+                          Rect::FromMinMax({us[x], vs[y]}, {us[x + 1], vs[y + 1]}), color);
         return;
     }
     AddUiQuad(r, uv, color);
@@ -680,8 +666,8 @@ void GlRenderer::AddTextLine(std::string_view line, glm::vec2 pen, float scale, 
         if (!g)
             continue;
         if (g->x1 > g->x0)
-            AddUiQuad({{pen.x + g->x0 * scale, pen.y + g->y0 * scale},
-                       {pen.x + g->x1 * scale, pen.y + g->y1 * scale}},
+            AddUiQuad(Rect::FromMinMax({pen.x + g->x0 * scale, pen.y + g->y0 * scale},
+                                       {pen.x + g->x1 * scale, pen.y + g->y1 * scale}),
                       g->uv, color);
         pen.x += g->advance * scale;
     }
@@ -748,15 +734,15 @@ void GlRenderer::AddText(const std::string& text, Rect rect, float pixelSize, in
     const int row = alignment / 3, column = alignment % 3; // TextAlignment order: upper, middle, lower rows
     float top;
     if (row == 0)
-        top = rect.max.y;
+        top = rect.Max().y;
     else if (row == 1)
         top = rect.Center().y + blockHeight * 0.5f;
     else
-        top = rect.min.y + blockHeight;
+        top = rect.Min().y + blockHeight;
     for (std::size_t i = 0; i < _lines.size(); ++i)
     {
         const float w = _atlas->MeasureWidth(_lines[i], bold) * scale;
-        float x = column == 0 ? rect.min.x : column == 1 ? rect.Center().x - w * 0.5f : rect.max.x - w;
+        float x = column == 0 ? rect.Min().x : column == 1 ? rect.Center().x - w * 0.5f : rect.Max().x - w;
         const float baseline = top - _atlas->Ascent() * scale - lineHeight * static_cast<float>(i) -
                                (lineHeight - _atlas->LineHeight() * scale) * 0.5f;
         AddTextLine(_lines[i], {x, baseline}, scale, bold, color);
@@ -782,9 +768,11 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
         const glm::vec2 screen = (ndc * 0.5f + 0.5f) * glm::vec2(size);
         const float pixels = t->characterSize * fovFactor / clip.w * static_cast<float>(size.y) * 0.5f;
         const float w = _atlas->MeasureWidth(t->text, t->bold) * pixels / UiAtlas::FontPixels + pixels;
-        const Rect r{screen - glm::vec2(w, pixels) * 0.5f, screen + glm::vec2(w, pixels) * 0.5f};
+        const Rect r =
+            Rect::FromMinMax(screen - glm::vec2(w, pixels) * 0.5f, screen + glm::vec2(w, pixels) * 0.5f);
         const glm::vec2 shadow{pixels * 0.05f, -pixels * 0.05f};
-        AddText(t->text, {r.min + shadow, r.max + shadow}, pixels, 4, false, t->bold, false, t->outlineColor);
+        AddText(t->text, Rect::FromMinMax(r.Min() + shadow, r.Max() + shadow), pixels, 4, false, t->bold,
+                false, t->outlineColor);
         AddText(t->text, r, pixels, 4, false, t->bold, false, t->color);
     }
 
@@ -827,7 +815,7 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                             const float half = p.size * 0.5f;
                             glm::vec4 color = burst->color;
                             color.w *= 1.0f - std::clamp(p.age / p.lifetime - 0.7f, 0.0f, 0.3f) / 0.3f;
-                            AddUiQuad({p.position - half, p.position + half}, uv, color);
+                            AddUiQuad(Rect::FromMinMax(p.position - half, p.position + half), uv, color);
                         }
                     }
                 }

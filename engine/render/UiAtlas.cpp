@@ -52,9 +52,10 @@ UiAtlas::UiAtlas(const SpriteLibrary& sprites, const std::string& fontDirectory)
             }
         const float s = static_cast<float>(Size);
         // Half a texel in from the edge so bilinear filtering never bleeds.
-        Rect uv{{(static_cast<float>(x + 1) + 0.5f) / s, (static_cast<float>(y + 1) + 0.5f) / s},
-                {(static_cast<float>(x + 1 + sprite->width) - 0.5f) / s,
-                 (static_cast<float>(y + 1 + sprite->height) - 0.5f) / s}};
+        Rect uv =
+            Rect::FromMinMax({(static_cast<float>(x + 1) + 0.5f) / s, (static_cast<float>(y + 1) + 0.5f) / s},
+                             {(static_cast<float>(x + 1 + sprite->width) - 0.5f) / s,
+                              (static_cast<float>(y + 1 + sprite->height) - 0.5f) / s});
         _spriteUvs.emplace_back(sprite, uv);
         x += w;
         shelf = std::max(shelf, h);
@@ -118,8 +119,9 @@ bool UiAtlas::BakeFont(const std::string& file, int originX, std::array<Glyph, C
     {
         const stbtt_packedchar& c = chars[static_cast<std::size_t>(i)];
         Glyph& g = glyphs[static_cast<std::size_t>(i)];
-        g.uv = {{(static_cast<float>(originX + c.x0)) / s, static_cast<float>(FontRegion - c.y1) / s},
-                {(static_cast<float>(originX + c.x1)) / s, static_cast<float>(FontRegion - c.y0) / s}};
+        g.uv = Rect::FromMinMax(
+            {(static_cast<float>(originX + c.x0)) / s, static_cast<float>(FontRegion - c.y1) / s},
+            {(static_cast<float>(originX + c.x1)) / s, static_cast<float>(FontRegion - c.y0) / s});
         g.x0 = c.xoff;
         g.x1 = c.xoff2;
         g.y0 = -c.yoff2;

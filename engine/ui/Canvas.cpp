@@ -33,7 +33,7 @@ float Canvas::ScaleFactor() const
 
 Rect Canvas::GetScreenRect() const
 {
-    return {{0.0f, 0.0f}, UiSystem::Of(GetEngine()).screenSize};
+    return Rect::FromMinMax({0.0f, 0.0f}, UiSystem::Of(GetEngine()).screenSize);
 }
 
 glm::vec2 Canvas::GetSize() const

@@ -36,7 +36,7 @@ RectTransform::Frame RectTransform::ComputeFrame() const
             return {canvas->GetScreenRect(), canvas->ScaleFactor()};
     }
 
-    Frame parent{{{0.0f, 0.0f}, {0.0f, 0.0f}}, 1.0f};
+    Frame parent{Rect{}, 1.0f};
     if (const Transform* p = GetTransform().GetParent())
     {
         if (const RectTransform* pr = p->GetSceneObject().GetComponent<RectTransform>())
@@ -46,14 +46,15 @@ RectTransform::Frame RectTransform::ComputeFrame() const
     }
 
     const glm::vec2 parentSize = parent.rect.Size();
-    const glm::vec2 cornerMin = parent.rect.min + parentSize * anchorMin;
-    const glm::vec2 cornerMax = parent.rect.min + parentSize * anchorMax;
+    const glm::vec2 cornerMin = parent.rect.Min() + parentSize * anchorMin;
+    const glm::vec2 cornerMax = parent.rect.Min() + parentSize * anchorMax;
     const glm::vec2 size = (cornerMax - cornerMin) + sizeDelta * parent.scale;
     const glm::vec2 pivotPoint =
         cornerMin + (cornerMax - cornerMin) * pivot + anchoredPosition * parent.scale;
 
     const glm::vec2 scaledSize = size * ownScale;
-    Rect rect{pivotPoint - scaledSize * pivot, pivotPoint + scaledSize * (glm::vec2(1.0f) - pivot)};
+    Rect rect = Rect::FromMinMax(pivotPoint - scaledSize * pivot,
+                                 pivotPoint + scaledSize * (glm::vec2(1.0f) - pivot));
     // Only a uniform scale carries into the children's units; a squash (a
     // punch on one axis) is visible on this rectangle's own children through
     // the parent rectangle they anchor to.
@@ -71,7 +72,7 @@ Rect RectTransform::GetCanvasRect() const
     const Frame f = ComputeFrame();
     const Canvas* canvas = GetCanvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    return {f.rect.min / scale, f.rect.max / scale};
+    return Rect::FromMinMax(f.rect.Min() / scale, f.rect.Max() / scale);
 }
 
 glm::vec2 RectTransform::GetLocalSize() const

@@ -18,8 +18,8 @@ void SafeArea::Apply()
     const glm::vec2 screen = ui.screenSize;
     if (screen.x <= 0.0f || screen.y <= 0.0f)
         return;
-    rect->anchorMin = area.min / screen;
-    rect->anchorMax = area.max / screen;
+    rect->anchorMin = area.Min() / screen;
+    rect->anchorMax = area.Max() / screen;
     rect->anchoredPosition = {0.0f, 0.0f};
     rect->sizeDelta = {0.0f, 0.0f};
     _applied = area;

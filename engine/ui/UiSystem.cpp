@@ -9,7 +9,7 @@ namespace Engine
 Rect UiSystem::SafeArea() const
 {
     if (safeArea.Width() <= 0.0f || safeArea.Height() <= 0.0f)
-        return {{0.0f, 0.0f}, screenSize};
+        return Rect::FromMinMax({0.0f, 0.0f}, screenSize);
     return safeArea;
 }
 

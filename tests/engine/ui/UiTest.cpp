@@ -158,8 +158,8 @@ TEST_F(UiTest, AnchorsPlaceWidgetsInPortraitAndLandscape)
     {
         ui.screenSize = c.screen;
         Engine::Rect r = rect->GetScreenRect();
-        EXPECT_NEAR(r.max.x, c.screen.x - 20.0f * c.scale, 0.01f) << c.screen.x;
-        EXPECT_NEAR(r.max.y, c.screen.y - 20.0f * c.scale, 0.01f) << c.screen.x;
+        EXPECT_NEAR(r.Max().x, c.screen.x - 20.0f * c.scale, 0.01f) << c.screen.x;
+        EXPECT_NEAR(r.Max().y, c.screen.y - 20.0f * c.scale, 0.01f) << c.screen.x;
         EXPECT_NEAR(r.Width(), 200.0f * c.scale, 0.01f) << c.screen.x;
     }
 }

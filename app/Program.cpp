@@ -1,0 +1,228 @@
+#include "app/Program.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/ContentValidator.h"
+#include "engine/content/RegisterEngineTypes.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/input/SdlInputTranslator.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderWorld.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
+
+#include <SDL2/SDL.h>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#ifndef LONGSHOT_DEFAULT_CONTENT_DIR
+#define LONGSHOT_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace App
+{
+namespace
+{
+constexpr float HeadlessStep = 1.0f / 60.0f;
+
+std::uint32_t SeedFrom(const Options& o)
+{
+    if (o.seed)
+        return *o.seed;
+    return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+} // namespace
+
+Program::Program(Options options) : _options(std::move(options))
+{
+    _contentDir = _options.contentDir.empty() ? std::filesystem::path(LONGSHOT_DEFAULT_CONTENT_DIR)
+                                              : std::filesystem::path(_options.contentDir);
+}
+
+Program::~Program()
+{
+    // The scene goes before the renderer's GL context and the window.
+    _engine.reset();
+    _window.reset();
+    if (SDL_WasInit(0))
+        SDL_Quit();
+}
+
+int Program::Run()
+{
+    Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+    if (_options.validate)
+        return Validate();
+    if (!CheckContentBeforePlay())
+        return 1;
+
+    const bool wantsWindow = !_options.headless || !_options.screenshot.empty();
+    if (wantsWindow)
+    {
+        Engine::Window::Settings settings;
+        settings.offscreen = _options.headless;
+        _window = Engine::Window::Create(settings);
+        if (!_window && !_options.headless)
+        {
+            std::fprintf(stderr, "longshot: no window could be opened; try --headless\n");
+            return 1;
+        }
+        if (!_window)
+        {
+            std::fprintf(stderr, "longshot: no offscreen OpenGL context, so no screenshot can be taken\n");
+            return 1;
+        }
+    }
+    if (!BuildEngine())
+        return 1;
+    return _window && !_options.headless ? RunWindowed() : RunHeadless();
+}
+
+int Program::Validate()
+{
+    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    for (const auto& e : errors)
+        std::printf("%s\n", e.ToString().c_str());
+    if (errors.empty())
+    {
+        std::printf("content in %s is valid\n", _contentDir.string().c_str());
+        return 0;
+    }
+    std::printf("%zu content error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    return 1;
+}
+
+bool Program::CheckContentBeforePlay()
+{
+    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    if (errors.empty())
+        return true;
+    for (const auto& e : errors)
+        std::fprintf(stderr, "%s\n", e.ToString().c_str());
+    std::fprintf(stderr, "longshot: %zu content error%s in %s; not starting\n", errors.size(),
+                 errors.size() == 1 ? "" : "s", _contentDir.string().c_str());
+    return false;
+}
+
+bool Program::BuildEngine()
+{
+    _engine = std::make_unique<Engine::Engine>(SeedFrom(_options));
+    Engine::Engine& engine = *_engine;
+
+    _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
+    Engine::UiSystem::Of(engine);
+    Engine::PhysicsWorld::Of(engine);
+    Engine::RenderWorld::Of(engine);
+    auto backend = _options.headless ? Engine::AudioBackend::CreateNull() : Engine::AudioBackend::CreateSdl();
+    engine.AddSystem<Engine::AudioSystem>(Engine::FramePhase::Render, std::move(backend)).LoadBuiltInClips();
+    if (_window)
+    {
+        _renderer = &engine.AddSystem<Engine::GlRenderer>(Engine::FramePhase::Render, _window.get());
+        if (!_renderer->IsReady())
+        {
+            std::fprintf(stderr, "longshot: the renderer could not start (see the log above)\n");
+            return false;
+        }
+        _renderer->present = !_options.headless;
+    }
+    if (_options.autoplay)
+    {
+        _robotPointer = std::make_unique<Engine::ScriptedPointer>();
+        _input->SetSource(_robotPointer.get());
+    }
+
+    _content = std::make_shared<Engine::ContentDatabase>(_contentDir);
+    engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(_content));
+    if (engine.Scenes().SceneCountInBuild() == 0)
+    {
+        std::fprintf(stderr, "longshot: %s/build.json lists no scenes\n", _contentDir.string().c_str());
+        return false;
+    }
+    const std::string first = engine.Scenes().SceneNameAt(0);
+    if (!engine.Scenes().LoadScene(first))
+    {
+        std::fprintf(stderr, "longshot: the scene '%s' could not be built\n", first.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Program::RunWindowed()
+{
+    Engine::SdlInputTranslator translator;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    for (bool running = true; running;)
+    {
+        const glm::ivec2 size = _window->DrawableSize();
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+        {
+            if (e.type == SDL_QUIT)
+                running = false;
+            Engine::InputEvent input;
+            if (!translator.Translate(e, size.x, size.y, input))
+                continue;
+            if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F11)
+                _window->ToggleFullscreen();
+            if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F12)
+                _renderer->SaveScreenshot("longshot-" + std::to_string(frames) + ".png");
+            // The robot plays on its own; a person's pointer stays out of its way.
+            if (!_robotPointer || input.kind == Engine::InputEvent::Kind::KeyDown ||
+                input.kind == Engine::InputEvent::Kind::KeyUp)
+                _input->Push(input);
+        }
+        const auto now = Clock::now();
+        const float delta = std::chrono::duration<float>(now - last).count();
+        last = now;
+        _engine->Step(delta);
+        ++frames;
+        if (_options.frames > 0 && frames >= _options.frames)
+            break;
+        // Hold 60 frames per second when the driver does not wait for vsync.
+        const auto frameEnd = now + std::chrono::microseconds(16667);
+        if (Clock::now() < frameEnd)
+            std::this_thread::sleep_until(frameEnd);
+    }
+    return 0;
+}
+
+int Program::RunHeadless()
+{
+    const bool screenshot = !_options.screenshot.empty();
+    int frames = 0;
+    const auto started = std::chrono::steady_clock::now();
+    while (true)
+    {
+        _engine->Step(HeadlessStep);
+        ++frames;
+        if (screenshot && _engine->time.time + 1e-4f >= _options.screenshotAt)
+            return TakeScreenshot() ? 0 : 1;
+        if (_options.frames > 0 && frames >= _options.frames)
+            break;
+        // With nothing to play yet, a headless run stops after one second of game time.
+        if (_options.frames == 0 && frames >= 60)
+            break;
+    }
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    std::printf("headless: %d frames (%.1f s of game time) in %.2f s, scene '%s'\n", frames,
+                _engine->time.time, seconds, _engine->Scenes().GetActiveSceneName().c_str());
+    return 0;
+}
+
+bool Program::TakeScreenshot()
+{
+    if (!_renderer)
+        return false;
+    return _renderer->SaveScreenshot(_options.screenshot);
+}
+} // namespace App

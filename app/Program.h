@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace Engine
+{
+class Engine;
+class Window;
+class GlRenderer;
+class Input;
+class ScriptedPointer;
+class ContentDatabase;
+} // namespace Engine
+
+namespace App
+{
+// The `longshot` program after its command line is read: checks content,
+// builds the engine with its systems, opens a window (or none, or an
+// offscreen one for screenshots), loads the first scene and runs frames.
+class Program
+{
+public:
+    explicit Program(Options options);
+    ~Program();
+
+    // The process exit code.
+    int Run();
+
+private:
+    int Validate();
+    bool CheckContentBeforePlay();
+    bool BuildEngine();
+    int RunWindowed();
+    int RunHeadless();
+    bool TakeScreenshot();
+
+    Options _options;
+    std::filesystem::path _contentDir;
+    std::unique_ptr<Engine::Window> _window;
+    std::unique_ptr<Engine::Engine> _engine;
+    std::shared_ptr<Engine::ContentDatabase> _content;
+    Engine::GlRenderer* _renderer = nullptr;
+    Engine::Input* _input = nullptr;
+    std::unique_ptr<Engine::ScriptedPointer> _robotPointer;
+};
+} // namespace App
