@@ -190,8 +190,14 @@ std::shared_ptr<const Template> ContentDatabase::LoadTemplateFor(const std::stri
     }
     if (auto it = _templates.find(key); it != _templates.end())
     {
+        // Its own errors were reported when it was first read; this user
+        // must fail too, or it would load with a piece missing.
         if (it->second.failed)
+        {
+            if (!referrer.File().empty())
+                referrer.Error(fmt::format("template \"{}\" has errors", path));
             return nullptr;
+        }
         if (nested && !it->second.value->IsComplete())
         {
             referrer.Error(fmt::format("template \"{}\" includes itself", path));
@@ -266,7 +272,11 @@ std::shared_ptr<void> ContentDatabase::LoadAssetFor(const std::string& path, con
     if (auto it = _assets.find(key); it != _assets.end())
     {
         if (it->second.failed)
+        {
+            if (!referrer.File().empty())
+                referrer.Error(fmt::format("asset \"{}\" has errors", path));
             return nullptr;
+        }
         if (it->second.type != &type)
         {
             referrer.Error(

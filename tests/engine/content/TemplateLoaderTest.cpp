@@ -166,6 +166,27 @@ TEST(TemplateLoaderTest, FailedLoadIsLoggedOnceAndRemembered)
                               R"(t.json: /components/0/type: unknown component type "Nope")"));
 }
 
+TEST(TemplateLoaderTest, EveryUserOfABrokenFileFails)
+{
+    ContentDir dir;
+    dir.Write("items/rope.json", R"({"type": "Item", "fields": {"cost": "cheap"}})");
+    dir.Write("enemy.json", R"({"name": "Enemy", "components": [{"type": "Nope"}]})");
+    for (const char* name : {"a.json", "b.json"})
+        dir.Write(name, R"({"components": [{"type": "Gun", "fields": {"item": "items/rope.json"}}],
+                            "children": [{"template": "enemy.json"}]})");
+    auto database = dir.Database();
+
+    EXPECT_EQ(database->LoadTemplate("a.json"), nullptr);
+    EXPECT_EQ(database->LoadTemplate("b.json"), nullptr);
+    EXPECT_EQ(ErrorTexts(database->Errors()),
+              (std::vector<std::string>{
+                  "items/rope.json: /fields/cost: expected a whole number, found a string",
+                  R"(enemy.json: /components/0/type: unknown component type "Nope")",
+                  R"(b.json: /components/0/fields/item: asset "items/rope.json" has errors)",
+                  R"(b.json: /children/0/template: template "enemy.json" has errors)",
+              }));
+}
+
 TEST(TemplateLoaderTest, SymbolicLinkOutOfTheDirectoryIsRefused)
 {
     ContentDir outside;
