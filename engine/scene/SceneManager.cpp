@@ -527,6 +527,35 @@ SceneLoadOperation& SceneManager::LoadSceneAsync(const std::string& name)
     return operation;
 }
 
+SceneLoadOperation& SceneManager::RefuseIndex(int buildIndex)
+{
+    _operations.push_back(std::make_unique<SceneLoadOperation>());
+    SceneLoadOperation& operation = *_operations.back();
+    operation.error = fmt::format("build index {} is out of range (the build list has {} scenes)", buildIndex,
+                                  SceneCountInBuild());
+    operation.isDone = true;
+    operation.progress = 1.0f;
+    Log::Error("LoadScene: {}", operation.error);
+    return operation;
+}
+
+SceneLoadOperation& SceneManager::LoadSceneAsync(int buildIndex)
+{
+    const std::string name = SceneNameAt(buildIndex);
+    return name.empty() ? RefuseIndex(buildIndex) : LoadSceneAsync(name);
+}
+
+bool SceneManager::LoadScene(int buildIndex)
+{
+    const std::string name = SceneNameAt(buildIndex);
+    if (name.empty())
+    {
+        RefuseIndex(buildIndex);
+        return false;
+    }
+    return LoadScene(name);
+}
+
 bool SceneManager::LoadScene(const std::string& name)
 {
     if (_inFrame || _loading || _destroying || _batchDepth > 0 || _flushingBatch > 0)

@@ -84,10 +84,13 @@ public:
     // surviving scene loads is destroyed, then the source builds the scene.
     // The operation stays valid for the manager's lifetime.
     SceneLoadOperation& LoadSceneAsync(const std::string& name);
+    // By place in the build list; an index out of range is reported at once.
+    SceneLoadOperation& LoadSceneAsync(int buildIndex);
     // Loads now when called between frames (tests, start-up). Inside a frame it
     // is queued like LoadSceneAsync, since tearing the scene down under the
     // running caller is never safe. Returns false if refused or failed now.
     bool LoadScene(const std::string& name);
+    bool LoadScene(int buildIndex);
     Scene& GetActiveScene() { return *_activeScene; }
     const std::string& GetActiveSceneName() const { return _activeScene->GetName(); }
     Scene& GetPersistentScene() { return *_persistentScene; }
@@ -117,6 +120,7 @@ private:
     void DestroyObjectsNow(std::vector<Ref<SceneObject>>& roots);
     void PurgeDestroyedComponents();
     bool PerformLoad(SceneLoadOperation& operation);
+    SceneLoadOperation& RefuseIndex(int buildIndex);
     int BuildIndexOf(const std::string& name) const;
     // Reusable lists for tree walks that may nest (a callback activating
     // another object), so that activation does not allocate.

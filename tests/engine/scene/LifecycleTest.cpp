@@ -278,6 +278,28 @@ TEST_F(LifecycleTest, CreationBatchHoldsOnCreateUntilTheTreeIsComplete)
     EXPECT_THAT(Take(), ElementsAre("root:OnCreate", "root:OnEnable", "child:OnCreate", "child:OnEnable"));
 }
 
+TEST_F(LifecycleTest, OnCreateThatInstantiatesGetsItsOwnBatchFinishedAtOnce)
+{
+    Engine::SceneManager& scenes = engine.Scenes();
+    {
+        Engine::SceneManager::CreationBatch outer(scenes);
+        auto& spawner = AddProbe(CreateObject("Spawner"), "spawner");
+        spawner.onCreate = [&]
+        {
+            {
+                Engine::SceneManager::CreationBatch inner(scenes);
+                AddProbe(CreateObject("Spawned"), "spawned");
+                EXPECT_EQ(journal.size(), 1u);
+            }
+            journal.push_back("instantiated");
+        };
+        AddProbe(CreateObject("Sibling"), "sibling");
+    }
+    EXPECT_THAT(Take(),
+                ElementsAre("spawner:OnCreate", "spawned:OnCreate", "spawned:OnEnable", "instantiated",
+                            "spawner:OnEnable", "sibling:OnCreate", "sibling:OnEnable"));
+}
+
 TEST_F(LifecycleTest, DeactivatingStopsUpdatesOfTheSubtree)
 {
     auto& parent = CreateObject("Parent");

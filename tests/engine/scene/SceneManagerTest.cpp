@@ -185,6 +185,17 @@ TEST_F(SceneLoadTest, AsyncLoadCompletesOnALaterFrameAndKeepsSurvivors)
     EXPECT_EQ(engine.Scenes().FindObjectsOfType<Marker>().size(), 2u);
 }
 
+TEST_F(SceneLoadTest, LoadByBuildIndex)
+{
+    auto& operation = engine.Scenes().LoadSceneAsync(1);
+    EXPECT_FALSE(operation.isDone);
+    Step();
+    EXPECT_TRUE(operation.succeeded);
+    EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Main");
+    EXPECT_TRUE(engine.Scenes().LoadScene(0));
+    EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Startup");
+}
+
 TEST_F(SceneLoadTest, OnlyRootsCanSurvive)
 {
     auto& root = CreateObject("Root");
@@ -220,6 +231,15 @@ TEST_F(SceneLoadTest, UnknownOrBrokenScenesAreReportedAndAnUnknownOneKeepsTheCur
 
     EXPECT_FALSE(engine.Scenes().LoadScene("Broken"));
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "\"Broken\""));
+
+    ASSERT_TRUE(engine.Scenes().LoadScene("Main"));
+    auto& outOfRange = engine.Scenes().LoadSceneAsync(7);
+    EXPECT_TRUE(outOfRange.isDone);
+    EXPECT_FALSE(outOfRange.succeeded);
+    EXPECT_TRUE(
+        logs.Contains(Engine::LogLevel::Error, "build index 7 is out of range (the build list has 3"));
+    EXPECT_FALSE(engine.Scenes().LoadScene(-1));
+    EXPECT_NE(engine.Scenes().Find("Level"), nullptr);
 }
 
 TEST_F(SceneLoadTest, LoadSceneFromInsideAFrameWaitsForTheNextFrame)
