@@ -90,6 +90,9 @@ struct ColliderEntry
 {
     Collider* collider = nullptr;
     ObjectId id;
+    // Order of registration: everything that must be repeatable sorts by it,
+    // since object ids depend on what other engines in the process freed.
+    std::uint64_t serial = 0;
     bool live = false;
     bool built = false;
 
@@ -121,6 +124,7 @@ struct BodyEntry
 {
     Rigidbody* rigidbody = nullptr;
     ObjectId id;
+    std::uint64_t serial = 0;
     bool live = false;
 
     std::unique_ptr<btCompoundShape> compound;
@@ -161,9 +165,10 @@ struct ContactData
     float separation = 0.0f;
 };
 
-// A touching pair of colliders, a before b in id order.
+// A touching pair of colliders, a registered before b.
 struct Pair
 {
+    std::uint64_t serialA = 0, serialB = 0;
     ObjectId a, b;
     ObjectId bodyA, bodyB;
     Collider* colliderA = nullptr;
@@ -177,14 +182,17 @@ struct Pair
 
 bool PairLess(const Pair& x, const Pair& y)
 {
-    if (x.a != y.a)
-        return IdLess(x.a, y.a);
-    return IdLess(x.b, y.b);
+    return x.serialA != y.serialA ? x.serialA < y.serialA : x.serialB < y.serialB;
 }
 
 bool SameKey(const Pair& x, const Pair& y)
 {
-    return x.a == y.a && x.b == y.b;
+    return x.serialA == y.serialA && x.serialB == y.serialB;
+}
+
+bool SerialLess(const ColliderEntry* x, const ColliderEntry* y)
+{
+    return x->serial < y->serial;
 }
 
 // One contact point found in the manifolds, before pairs are merged.
@@ -248,11 +256,13 @@ struct PhysicsWorld::Impl
     std::vector<int> freeBodies;
     std::vector<BodyEntry*> bodyOrder; // parents before children, for write-back
     bool bodyOrderDirty = true;
+    std::uint64_t nextSerial = 1;
     std::uint32_t epoch = 1; // bumped when bodies come or go: colliders look again for theirs
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::pair<ObjectId, ObjectId>> ignoredPairs; // sorted, first < second
     bool shutDown = false;
     bool needsSync = true;
+    int dispatchDepth = 0;
     int syncedFrame = -1;
     float lastStepDelta = 0.02f;
 
@@ -440,6 +450,7 @@ ColliderEntry& PhysicsWorld::Impl::NewCollider(Collider& collider)
     e = ColliderEntry{};
     e.collider = &collider;
     e.id = collider.Id();
+    e.serial = nextSerial++;
     e.live = true;
     e.handle.collider = &e;
     collider._slot = slot;
@@ -463,6 +474,7 @@ BodyEntry& PhysicsWorld::Impl::NewBody(Rigidbody& rigidbody)
     b = BodyEntry{};
     b.rigidbody = &rigidbody;
     b.id = rigidbody.Id();
+    b.serial = nextSerial++;
     b.live = true;
     b.handle.body = &b;
     rigidbody._slot = slot;
@@ -685,8 +697,13 @@ bool PhysicsWorld::Impl::PairAllowed(const ColliderEntry& x, const ColliderEntry
 
 bool PhysicsWorld::Impl::ObjectsMayTouch(const Handle& x, const Handle& y) const
 {
-    if (x.collider && y.collider)
-        return PairAllowed(*x.collider, *y.collider);
+    // A body of one collider is judged as that collider, ignore lists included.
+    const ColliderEntry* cx =
+        x.collider ? x.collider : (x.body->children.size() == 1 ? x.body->children[0] : nullptr);
+    const ColliderEntry* cy =
+        y.collider ? y.collider : (y.body->children.size() == 1 ? y.body->children[0] : nullptr);
+    if (cx && cy)
+        return PairAllowed(*cx, *cy);
     const BodyEntry* bx = BodyOf(x);
     const BodyEntry* by = BodyOf(y);
     if (bx && bx == by)
@@ -847,7 +864,7 @@ void PhysicsWorld::Impl::SortBodies()
         }
     std::sort(bodyOrder.begin(), bodyOrder.end(),
               [](const BodyEntry* x, const BodyEntry* y)
-              { return x->depth != y->depth ? x->depth < y->depth : IdLess(x->id, y->id); });
+              { return x->depth != y->depth ? x->depth < y->depth : x->serial < y->serial; });
     bodyOrderDirty = false;
 }
 
@@ -911,9 +928,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
         if (body && !e.trigger)
         {
             auto& children = body->children;
-            auto at = std::lower_bound(children.begin(), children.end(), &e,
-                                       [](const ColliderEntry* x, const ColliderEntry* y)
-                                       { return IdLess(x->id, y->id); });
+            auto at = std::lower_bound(children.begin(), children.end(), &e, SerialLess);
             children.insert(at, &e);
             body->compoundDirty = true;
             e.childIndex = 0; // set properly when the compound is rebuilt
@@ -1129,9 +1144,13 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool forStep)
         b.matrix = m;
         const btTransform pose = BodyPose(b);
         body.setWorldTransform(pose);
-        body.setInterpolationWorldTransform(pose);
+        // A kinematic body keeps its last step's pose as the interpolation
+        // pose: Bullet derives the speed it pushes with from the two.
         if (!b.kinematic)
+        {
+            body.setInterpolationWorldTransform(pose);
             body.activate(true);
+        }
         if (b.inWorld)
             world.updateSingleAabb(&body);
     }
@@ -1189,19 +1208,14 @@ void PhysicsWorld::Impl::Step(float dt)
         btRigidBody& body = *b->body;
         if (b->kinematic)
         {
-            // Kinematic bodies push with the speed they were moved at.
-            const btTransform now = body.getWorldTransform();
-            if (b->hasStepPose)
-            {
-                body.setLinearVelocity((now.getOrigin() - b->stepPose.getOrigin()) / dt);
-                btVector3 axis;
-                btScalar angle;
-                btTransformUtil::calculateDiffAxisAngle(b->stepPose, now, axis, angle);
-                body.setAngularVelocity(axis * (angle / dt));
-            }
+            // Bullet works out its pushing speed from the last step's pose;
+            // we need it before the step for contact records.
+            b->preStepVelocity =
+                b->hasStepPose ? ToGlm((body.getWorldTransform().getOrigin() - b->stepPose.getOrigin()) / dt)
+                               : glm::vec3(0.0f);
+            continue;
         }
-        else
-            ApplyPending(*b, dt);
+        ApplyPending(*b, dt);
         b->preStepVelocity = ToGlm(body.getLinearVelocity());
     }
 
@@ -1225,11 +1239,13 @@ void PhysicsWorld::Impl::Step(float dt)
     BuildEvents();
     // Callbacks may register, unregister or step nothing else; they work on a
     // copy of the list so that a nested exit does not disturb the walk.
+    ++dispatchDepth;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
         const PendingEvent event = events[i];
         Dispatch(event);
     }
+    --dispatchDepth;
     events.clear();
 }
 
@@ -1374,7 +1390,7 @@ void PhysicsWorld::Impl::GatherContacts()
             ContactRecord record;
             // Bullet's normal is on body 1, pointing at body 0.
             glm::vec3 normal = ToGlm(point.m_normalWorldOnB);
-            if (IdLess(c1->id, c0->id))
+            if (c1->serial < c0->serial)
             {
                 std::swap(c0, c1);
                 normal = -normal;
@@ -1390,19 +1406,22 @@ void PhysicsWorld::Impl::GatherContacts()
     std::sort(records.begin(), records.end(),
               [](const ContactRecord& x, const ContactRecord& y)
               {
-                  if (x.a->id != y.a->id)
-                      return IdLess(x.a->id, y.a->id);
-                  if (x.b->id != y.b->id)
-                      return IdLess(x.b->id, y.b->id);
+                  if (x.a->serial != y.a->serial)
+                      return x.a->serial < y.a->serial;
+                  if (x.b->serial != y.b->serial)
+                      return x.b->serial < y.b->serial;
                   return x.data.separation < y.data.separation;
               });
 
     fresh.clear();
     for (const ContactRecord& record : records)
     {
-        if (fresh.empty() || fresh.back().a != record.a->id || fresh.back().b != record.b->id)
+        if (fresh.empty() || fresh.back().serialA != record.a->serial ||
+            fresh.back().serialB != record.b->serial)
         {
             Pair pair;
+            pair.serialA = record.a->serial;
+            pair.serialB = record.b->serial;
             pair.a = record.a->id;
             pair.b = record.b->id;
             pair.colliderA = record.a->collider;
@@ -1453,8 +1472,10 @@ void PhysicsWorld::Impl::BuildEvents()
         Pair pair;
         ColliderEntry* a = x;
         ColliderEntry* b = y;
-        if (IdLess(b->id, a->id))
+        if (b->serial < a->serial)
             std::swap(a, b);
+        pair.serialA = a->serial;
+        pair.serialB = b->serial;
         pair.a = a->id;
         pair.b = b->id;
         auto touching = [&](const std::vector<Pair>& list)
@@ -1624,8 +1645,13 @@ void PhysicsWorld::Impl::DeliverExitsOf(ColliderEntry& e)
         if ((pair.a == e.id || pair.b == e.id) && pair.entered)
             leaving.push_back(pair);
     std::erase_if(pairs, [&](const Pair& pair) { return pair.a == e.id || pair.b == e.id; });
+    // Switched off by a contact callback: the exit waits its turn, so that no
+    // side hears of an exit before the entry that is still being delivered.
     for (const Pair& pair : leaving)
-        Dispatch(PendingEvent{ContactEvent::Exit, pair});
+        if (dispatchDepth > 0)
+            events.push_back(PendingEvent{ContactEvent::Exit, pair});
+        else
+            Dispatch(PendingEvent{ContactEvent::Exit, pair});
 }
 
 // ---------------------------------------------------------------------------
@@ -1771,7 +1797,7 @@ int PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDis
     std::sort(found.begin(), found.end(),
               [](const RayCandidate& x, const RayCandidate& y) {
                   return x.fraction != y.fraction ? x.fraction < y.fraction
-                                                  : IdLess(x.entry->id, y.entry->id);
+                                                  : x.entry->serial < y.entry->serial;
               });
     for (const RayCandidate& candidate : found)
     {
