@@ -76,3 +76,23 @@ bool AudioSource::IsPlaying() const
     return system && system->IsPlaying(_voice);
 }
 } // namespace Engine
+
+#include "engine/audio/RegisterAudioTypes.h"
+#include "engine/content/TypeRegistry.h"
+
+namespace Engine
+{
+void AudioSource::Describe(TypeBuilder<AudioSource>& type)
+{
+    type.Name("AudioSource")
+        .Field("clip", &AudioSource::clipName)
+        .Field("volume", &AudioSource::volume)
+        .Field("loop", &AudioSource::loop)
+        .Field("playOnAwake", &AudioSource::playOnAwake);
+}
+
+void RegisterAudioTypes(TypeRegistry& registry)
+{
+    registry.Register<AudioSource>();
+}
+} // namespace Engine

@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 struct AudioClip;
 
 // A sound emitter on a scene object. Its clip is named (one of the clips the
@@ -14,6 +15,7 @@ struct AudioClip;
 class AudioSource final : public Component
 {
 public:
+    static void Describe(TypeBuilder<AudioSource>& type);
     std::string clipName;
     float volume = 1.0f;
     bool loop = false;

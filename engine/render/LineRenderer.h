@@ -8,11 +8,13 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // A strip through a list of points, drawn as a camera-facing ribbon: path
 // displays, tracers, aim lines.
 class LineRenderer final : public Component
 {
 public:
+    static void Describe(TypeBuilder<LineRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
     std::vector<glm::vec3> positions;

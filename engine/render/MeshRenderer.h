@@ -11,12 +11,14 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // Draws one procedural shape with its object's transform, flat shaded in its
 // colour. `center` and `size` place the shape inside the object, so a single
 // object can carry a shape that does not sit at its origin.
 class MeshRenderer final : public Component
 {
 public:
+    static void Describe(TypeBuilder<MeshRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
     MeshKind mesh = MeshKind::Box;

@@ -9,6 +9,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // One live particle, in world space.
 struct Particle
 {
@@ -27,6 +28,7 @@ struct Particle
 class ParticleSystem final : public Component
 {
 public:
+    static void Describe(TypeBuilder<ParticleSystem>& type);
     void OnEnable() override;
     void OnDisable() override;
     // Emission.

@@ -11,11 +11,14 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class Transform;
 
 // One shape of a character's body, fixed to a bone.
 struct SkinPart
 {
+    static void Describe(TypeBuilder<SkinPart>& type);
+
     std::string bone; // the bone's object name
     MeshKind shape = MeshKind::Capsule;
     glm::vec3 offset{0.0f}; // in the bone's space
@@ -29,6 +32,7 @@ struct SkinPart
 class SkinnedMeshRenderer final : public Component
 {
 public:
+    static void Describe(TypeBuilder<SkinnedMeshRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
     Ref<Transform> rootBone;

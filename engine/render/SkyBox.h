@@ -8,12 +8,14 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // The gradient sky behind the scene. Its material's "_Rotation" (degrees)
 // turns the sky around the vertical axis; the sun glow and the horizon band
 // move with it.
 class SkyBox final : public Component
 {
 public:
+    static void Describe(TypeBuilder<SkyBox>& type);
     void OnEnable() override;
     void OnDisable() override;
     SkyBox() : material(std::make_shared<Material>()) { material->SetFloat("_Rotation", 0.0f); }

@@ -8,11 +8,13 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // A sprite from the UI sprite library drawn as a quad in the world, either
 // in the object's own plane or turned to face the camera.
 class SpriteRenderer final : public Component
 {
 public:
+    static void Describe(TypeBuilder<SpriteRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
     std::string sprite = "circle";

@@ -7,10 +7,12 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // Text floating in the world (damage numbers), always facing the camera.
 class TextMesh final : public Component
 {
 public:
+    static void Describe(TypeBuilder<TextMesh>& type);
     void OnEnable() override;
     void OnDisable() override;
     std::string text;

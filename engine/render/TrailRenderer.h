@@ -8,12 +8,14 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // A fading ribbon behind a moving object (a bullet's tracer). It records the
 // object's position each frame while emitting and drops points older than
 // `time` seconds of game time.
 class TrailRenderer final : public Component
 {
 public:
+    static void Describe(TypeBuilder<TrailRenderer>& type);
     void OnEnable() override;
     void OnDisable() override;
     struct Point

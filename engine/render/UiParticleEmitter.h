@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 
 // A burst of sprites over the UI (coins flying from a chest, keys collected):
 // particles spread from the emitter's rectangle and, when an attractor point
@@ -19,6 +20,7 @@ namespace Engine
 class UiParticleEmitter final : public Component
 {
 public:
+    static void Describe(TypeBuilder<UiParticleEmitter>& type);
     struct UiParticle
     {
         glm::vec2 position; // screen pixels

@@ -4,11 +4,13 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // Fades a whole UI subtree and decides whether it takes input, without
 // touching each graphic's own colour.
 class AlphaGroup final : public Component
 {
 public:
+    static void Describe(TypeBuilder<AlphaGroup>& type);
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -6,11 +6,13 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // A clickable control. A click is a press and release on the same button;
 // nothing happens while it is not interactable or its AlphaGroup says so.
 class Button final : public Component, public PointerHandler
 {
 public:
+    static void Describe(TypeBuilder<Button>& type);
     bool interactable = true;
     Event<> onClick;
 

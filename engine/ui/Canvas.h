@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // The root of a UI tree drawn over the 3D view. Canvases draw and receive
 // input in sorting order (higher is on top). The canvas scales its units so a
 // layout made for the reference resolution fits any window, matching width
@@ -14,6 +15,7 @@ namespace Engine
 class Canvas final : public Component
 {
 public:
+    static void Describe(TypeBuilder<Canvas>& type);
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;

@@ -9,6 +9,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class Graphic;
 class Input;
 
@@ -27,6 +28,7 @@ struct UiRaycastResult
 class EventSystem final : public Component
 {
 public:
+    static void Describe(TypeBuilder<EventSystem>& type);
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class RectTransform;
 
 // Something the UI draws inside its object's RectTransform: an image or a
@@ -14,6 +15,7 @@ class RectTransform;
 class Graphic : public Component
 {
 public:
+    static void Describe(TypeBuilder<Graphic>& type);
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 

@@ -6,12 +6,15 @@
 
 namespace Engine
 {
+template <typename E> struct EnumBuilder;
+template <typename T> struct TypeBuilder;
 enum class ImageType
 {
     Simple,
     Sliced,
     Filled,
 };
+void Describe(EnumBuilder<ImageType>& type);
 
 enum class FillMethod
 {
@@ -19,12 +22,14 @@ enum class FillMethod
     Vertical,
     Radial360,
 };
+void Describe(EnumBuilder<FillMethod>& type);
 
 // A picture (a named sprite, or a plain colour when none is named), drawn
 // whole or partly filled. The fill amount always stays in [0, 1].
 class Image final : public Graphic
 {
 public:
+    static void Describe(TypeBuilder<Image>& type);
     std::string sprite; // name in the sprite library; empty draws a solid rectangle
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

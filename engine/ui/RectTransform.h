@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class Canvas;
 
 // The layout rectangle of a UI object: anchors in the parent's rectangle,
@@ -16,6 +17,7 @@ class Canvas;
 class RectTransform final : public Component
 {
 public:
+    static void Describe(TypeBuilder<RectTransform>& type);
     glm::vec2 anchorMin{0.5f, 0.5f};
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};

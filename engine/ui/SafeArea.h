@@ -5,11 +5,13 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 // Keeps its RectTransform inside the display's safe area, so that controls
 // never sit under a notch or a rounded corner.
 class SafeArea final : public Component
 {
 public:
+    static void Describe(TypeBuilder<SafeArea>& type);
     void OnCreate() override { Apply(); }
     void Update() override { Apply(); }
     void Apply();

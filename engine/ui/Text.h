@@ -6,6 +6,8 @@
 
 namespace Engine
 {
+template <typename E> struct EnumBuilder;
+template <typename T> struct TypeBuilder;
 enum class TextAlignment
 {
     UpperLeft,
@@ -18,11 +20,13 @@ enum class TextAlignment
     LowerCenter,
     LowerRight,
 };
+void Describe(EnumBuilder<TextAlignment>& type);
 
 // A line or block of text in the UI font, laid out inside its rectangle.
 class Text final : public Graphic
 {
 public:
+    static void Describe(TypeBuilder<Text>& type);
     std::string text;
     float fontSize = 36.0f; // canvas units
     TextAlignment alignment = TextAlignment::MiddleCenter;

@@ -7,12 +7,14 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class Graphic;
 
 // An on/off switch. Clicking flips it; the check graphic shows while on.
 class Toggle final : public Component, public PointerHandler
 {
 public:
+    static void Describe(TypeBuilder<Toggle>& type);
     bool interactable = true;
     Ref<Graphic> graphic; // shown while on
     Event<bool> onValueChanged;
