@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Engine
 {
@@ -403,6 +404,15 @@ void SceneManager::PurgeDestroyedComponents()
 
 void SceneManager::DestroyAll()
 {
+    // Freeing under a running Update would pull the list out from under it;
+    // inside a frame everything goes at the frame's end instead.
+    if (_inFrame || _destroying || _loading)
+    {
+        for (const auto& object : _objects)
+            if (object->_transform->GetParent() == nullptr)
+                Destroy(*object);
+        return;
+    }
     for (int pass = 0; pass < MaxDestructionPasses && !_objects.empty(); ++pass)
     {
         _objectQueue.clear();

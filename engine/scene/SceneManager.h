@@ -44,7 +44,8 @@ public:
     void Destroy(SceneObject& object);
     // The Transform cannot be removed on its own; destroy the object instead.
     void Destroy(Component& component);
-    // Destroys every object now, survivors included, with the usual calls (engine shutdown).
+    // Destroys every object now, survivors included, with the usual calls
+    // (engine shutdown, tests). Inside a frame it is deferred like Destroy.
     void DestroyAll();
 
     // Holds back OnCreate/OnEnable of components added while alive, then runs

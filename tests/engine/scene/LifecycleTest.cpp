@@ -314,6 +314,19 @@ TEST_F(LifecycleTest, DeactivatingStopsUpdatesOfTheSubtree)
     EXPECT_THAT(Take(), ElementsAre("c:OnEnable", "c:Update", "c:LateUpdate"));
 }
 
+TEST_F(LifecycleTest, DestroyAllFromInsideAFrameWaitsForTheFrameEnd)
+{
+    auto& a = AddProbe(CreateObject("A"), "a");
+    AddProbe(CreateObject("B"), "b");
+    Step();
+    Take();
+    a.onUpdate = [&] { engine.Scenes().DestroyAll(); };
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate", "a:OnDisable",
+                                    "b:OnDisable", "a:OnDestroy", "b:OnDestroy"));
+    EXPECT_EQ(engine.Scenes().ObjectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, EngineShutdownDestroysEverythingOnce)
 {
     std::vector<std::string> shutdownJournal;
