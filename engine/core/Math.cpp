@@ -167,11 +167,12 @@ glm::vec3 ToEuler(glm::quat q)
     // For R = Ry * Rx * Rz the forward column is (cx sy, -sx, cx cy) and the
     // y row holds (cx sz, cx cz, -sx); glm matrices index [column][row].
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    const float sinPitch = Clamp(-m[2][1], -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    // atan2 rather than asin: asin loses most of its precision near +-90.
+    const float cosPitch = std::sqrt(m[2][0] * m[2][0] + m[2][2] * m[2][2]);
+    const float pitch = std::atan2(-m[2][1], cosPitch);
     float yaw;
     float roll;
-    if (std::fabs(sinPitch) < 0.99999f)
+    if (cosPitch > 1e-5f)
     {
         yaw = std::atan2(m[2][0], m[2][2]);
         roll = std::atan2(m[0][1], m[1][1]);

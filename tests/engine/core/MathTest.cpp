@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 namespace
 {
@@ -75,14 +76,16 @@ TEST(MathTest, ToEulerReadsBackInZeroTo360)
 
 TEST(MathTest, EulerRoundTripsForPitchInsideTheOpenRange)
 {
-    for (float pitch = -85.0f; pitch <= 85.0f; pitch += 17.0f)
+    // Close to straight up and down too, where reading pitch is hardest.
+    for (float pitch :
+         {-89.95f, -89.8f, -89.5f, -85.0f, -51.0f, -17.0f, 0.0f, 17.0f, 51.0f, 85.0f, 89.5f, 89.8f, 89.95f})
         for (float yaw = 0.0f; yaw < 360.0f; yaw += 47.0f)
             for (float roll = 0.0f; roll < 360.0f; roll += 61.0f)
             {
                 const glm::quat q = M::Euler(pitch, yaw, roll);
                 const glm::quat back = M::Euler(M::ToEuler(q));
                 EXPECT_TRUE(M::Approximately(q, back, 0.05f)) << pitch << " " << yaw << " " << roll;
-                EXPECT_NEAR(M::DeltaAngle(M::ToEuler(q).x, pitch), 0.0f, 0.02f);
+                EXPECT_NEAR(M::DeltaAngle(M::ToEuler(q).x, pitch), 0.0f, 0.01f);
             }
 }
 
