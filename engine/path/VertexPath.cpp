@@ -226,23 +226,44 @@ float VertexPath::ClosestDistance(glm::vec3 point, glm::vec3* closest) const
             *closest = glm::vec3(0.0f);
         return 0.0f;
     }
-    float bestDistance = 0.0f;
+    // Start from the nearest vertex, so that the pass below can rule out
+    // nearly every span at once.
+    std::size_t nearest = 0;
     float bestSquared = glm::dot(point - _points[0], point - _points[0]);
-    glm::vec3 bestPoint = _points[0];
+    for (std::size_t i = 1; i < _points.size(); ++i)
+    {
+        const float squared = glm::dot(point - _points[i], point - _points[i]);
+        if (squared < bestSquared)
+        {
+            bestSquared = squared;
+            nearest = i;
+        }
+    }
+    float best = std::sqrt(bestSquared);
+    float bestDistance = _distances[nearest];
+    glm::vec3 bestPoint = _points[nearest];
     for (std::size_t i = 0; i + 1 < _points.size(); ++i)
     {
         const glm::vec3 a = _points[i];
+        const glm::vec3 toPoint = point - a;
+        // No point of a span lies nearer than its start minus its length, so
+        // most spans are ruled out without projecting onto them.
+        const float span = _distances[i + 1] - _distances[i];
+        const float reach = best + span;
+        if (glm::dot(toPoint, toPoint) > reach * reach)
+            continue;
         const glm::vec3 ab = _points[i + 1] - a;
         const float spanSquared = glm::dot(ab, ab);
         const float t =
-            spanSquared > 0.0f ? std::clamp(glm::dot(point - a, ab) / spanSquared, 0.0f, 1.0f) : 0.0f;
+            spanSquared > 0.0f ? std::clamp(glm::dot(toPoint, ab) / spanSquared, 0.0f, 1.0f) : 0.0f;
         const glm::vec3 onSpan = a + ab * t;
         const float squared = glm::dot(point - onSpan, point - onSpan);
         if (squared < bestSquared)
         {
             bestSquared = squared;
+            best = std::sqrt(squared);
             bestPoint = onSpan;
-            bestDistance = _distances[i] + (_distances[i + 1] - _distances[i]) * t;
+            bestDistance = _distances[i] + span * t;
         }
     }
     if (closest)

@@ -112,6 +112,11 @@ TEST_F(VertexPathTest, ClosestDistanceAndTime)
     const glm::vec3 onBend = bend.GetPointAtDistance(7.3f, EndOfPathInstruction::Stop);
     EXPECT_NEAR(bend.GetClosestDistanceAlongPath(onBend), 7.3f, 1e-3f);
     ExpectNear(bend.GetClosestPointOnPath(onBend + glm::vec3(0, 2, 0)), onBend);
+
+    // A path that turns back beside itself: each leg claims the points next to it.
+    VertexPath hairpin(BezierPath({{0, 0, 0}, {10, 0, 0}, {10, 0, 2}, {0, 0, 2}}, false), 0.25f);
+    EXPECT_NEAR(hairpin.GetClosestDistanceAlongPath({1, 0, -0.1f}), 1.0f, 0.05f);
+    EXPECT_NEAR(hairpin.GetClosestDistanceAlongPath({1, 0, 2.1f}), hairpin.Length() - 1.0f, 0.05f);
 }
 
 TEST_F(VertexPathTest, ClosedPathReturnsToItsStart)
