@@ -1,6 +1,7 @@
 #include "tests/support/TestWorld.h"
 
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 TestSceneSource& TestSceneSource::Add(std::string name, Builder build)
@@ -23,6 +24,19 @@ bool TestSceneSource::BuildScene(const std::string& name, Engine::Engine& engine
     built.push_back(name);
     auto it = _builders.find(name);
     return it == _builders.end() || it->second(engine);
+}
+
+TestWorld::~TestWorld()
+{
+    if (!HasFailure())
+        return;
+    for (const auto& line : logs.Lines())
+    {
+        const char* level = line.level == Engine::LogLevel::Error     ? "error"
+                            : line.level == Engine::LogLevel::Warning ? "warning"
+                                                                      : "info";
+        std::cerr << "  [log " << level << "] " << line.text << "\n";
+    }
 }
 
 void TestWorld::Step(int frames, float dt)

@@ -40,6 +40,9 @@ private:
 class TestWorld : public ::testing::Test
 {
 protected:
+    // A failed test prints what was logged, which usually says why.
+    ~TestWorld() override;
+
     static constexpr unsigned Seed = 12345;
     static constexpr float FrameTime = 1.0f / 60.0f;
 
