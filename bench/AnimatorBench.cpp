@@ -53,7 +53,7 @@ struct World
     explicit World(int count)
     {
         Engine::StateMachineBehaviourRegistry::Register<CountingState>("CountingState");
-        std::vector<std::string> errors;
+        Engine::ContentErrors errors;
         controller =
             Engine::AnimatorController::FromJson(nlohmann::json::parse(BotController), "Bot", errors);
         for (int i = 0; i < count; ++i)

@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
 
+#include "engine/animation/AnimatorControllerCodec.h"
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 
@@ -27,8 +29,23 @@ const char* ParameterTypeName(AnimatorParameterType type)
 }
 } // namespace
 
+void Describe(EnumBuilder<AnimatorUpdateMode>& type)
+{
+    type.Name("AnimatorUpdateMode")
+        .Value("Normal", AnimatorUpdateMode::Normal)
+        .Value("UnscaledTime", AnimatorUpdateMode::UnscaledTime);
+}
+
 Animator::Animator() = default;
 Animator::~Animator() = default;
+
+void Animator::Describe(TypeBuilder<Animator>& type)
+{
+    type.Name("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("updateMode", &Animator::updateMode)
+        .Field("speed", &Animator::speed);
+}
 
 void Animator::OnCreate()
 {

@@ -11,11 +11,15 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
+template <typename E> struct EnumBuilder;
+
 enum class AnimatorUpdateMode
 {
     Normal,       // game time: pauses and slows with timeScale
     UnscaledTime, // real time, for UI screens that animate while the game is paused
 };
+void Describe(EnumBuilder<AnimatorUpdateMode>& type);
 
 // Plays an AnimatorController on its object: holds the parameter values,
 // the current state and its normalised time, takes transitions when their
@@ -40,6 +44,8 @@ public:
 
     Animator();
     ~Animator() override;
+    // Content fields: "controller" (a controller path), "updateMode", "speed".
+    static void Describe(TypeBuilder<Animator>& type);
 
     std::shared_ptr<const AnimatorController> controller;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;

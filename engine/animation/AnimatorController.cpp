@@ -43,11 +43,11 @@ const char* KindOf(const Json& value)
 class Reader
 {
 public:
-    Reader(std::string_view file, std::vector<std::string>& errors) : _file(file), _errors(errors) {}
+    Reader(std::string_view file, ContentErrors& errors) : _file(file), _errors(errors) {}
 
     void Error(const std::string& pointer, const std::string& message)
     {
-        _errors.push_back(fmt::format("{}: {}: {}", _file, pointer.empty() ? "/" : pointer, message));
+        _errors.push_back({_file, pointer, message});
         _failed = true;
     }
     void Expected(const std::string& pointer, const char* expected, const Json& found)
@@ -122,7 +122,7 @@ public:
 
 private:
     std::string _file;
-    std::vector<std::string>& _errors;
+    ContentErrors& _errors;
     bool _failed = false;
 };
 
@@ -187,9 +187,8 @@ int AnimatorController::FindState(std::string_view name) const
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
-                                                                       std::string_view file,
-                                                                       std::vector<std::string>& errors)
+std::shared_ptr<const AnimatorController>
+AnimatorController::FromJson(const nlohmann::json& json, std::string_view file, ContentErrors& errors)
 {
     Reader reader(file, errors);
     if (!json.is_object())
@@ -199,7 +198,6 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
     }
     auto controller = std::make_shared<AnimatorController>();
     controller->_name = std::string(file);
-    reader.ReadString(json, "", "name", controller->_name, false);
 
     if (const Json* parameters = reader.List(json, "", "parameters", false))
         for (std::size_t i = 0; i < parameters->size(); ++i)
@@ -378,21 +376,22 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const nlo
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path,
-                                                                       std::vector<std::string>& errors)
+std::shared_ptr<const AnimatorController>
+AnimatorController::LoadFile(const std::string& path, ContentErrors& errors, std::string_view name)
 {
+    const std::string file = name.empty() ? path : std::string(name);
     std::ifstream stream(path);
     if (!stream)
     {
-        errors.push_back(fmt::format("{}: cannot be opened", path));
+        errors.push_back({file, "", "the file cannot be opened"});
         return nullptr;
     }
     Json json = Json::parse(stream, nullptr, false);
     if (json.is_discarded())
     {
-        errors.push_back(fmt::format("{}: /: not valid JSON", path));
+        errors.push_back({file, "", "not valid JSON"});
         return nullptr;
     }
-    return FromJson(json, path, errors);
+    return FromJson(json, file, errors);
 }
 } // namespace Engine

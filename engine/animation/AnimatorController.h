@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/content/ContentError.h"
+
 #include <cstdint>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -71,7 +73,7 @@ struct AnimatorTransitionInfo
 
 // A state machine asset shared by every animator that plays it: parameters,
 // states (clip length, speed, loop, behaviours) and transitions between them.
-// Loaded from JSON under content/:
+// Loaded from JSON under content/ (animators/*.json); its name is its path:
 //
 //   { "parameters": [ {"name": "Open", "type": "Trigger"} ],
 //     "defaultState": "Closed",
@@ -82,18 +84,19 @@ class AnimatorController
 {
 public:
     // Builds a controller from JSON. On bad content returns nullptr and adds
-    // one line per problem to `errors`, each naming the file, the JSON pointer
-    // and what was expected. Behaviour names must be registered beforehand.
-    static std::shared_ptr<const AnimatorController>
-    FromJson(const nlohmann::json& json, std::string_view file, std::vector<std::string>& errors);
-    // Reads and parses a file (a path under content/, or any path).
-    static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path,
-                                                              std::vector<std::string>& errors);
+    // every problem to `errors`, each naming the file, the JSON pointer and
+    // what was expected. Behaviour names must be registered beforehand.
+    static std::shared_ptr<const AnimatorController> FromJson(const nlohmann::json& json,
+                                                              std::string_view file, ContentErrors& errors);
+    // Reads and parses a file; `name` is how errors name it (its content path).
+    static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path, ContentErrors& errors,
+                                                              std::string_view name = {});
 
     // Index of the parameter / state, or -1.
     int FindParameter(int id) const;
     int FindState(std::string_view name) const;
 
+    // Where it was loaded from, for messages.
     const std::string& Name() const { return _name; }
     const std::vector<AnimatorParameterInfo>& Parameters() const { return _parameters; }
     const std::vector<AnimatorStateInfo>& States() const { return _states; }

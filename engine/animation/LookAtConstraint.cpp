@@ -1,6 +1,7 @@
 #include "engine/animation/LookAtConstraint.h"
 
 #include "engine/animation/AnimatorSystem.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
@@ -9,6 +10,23 @@
 
 namespace Engine
 {
+void ConstraintSource::Describe(TypeBuilder<ConstraintSource>& type)
+{
+    type.Name("ConstraintSource")
+        .Field("sourceTransform", &ConstraintSource::sourceTransform)
+        .Field("weight", &ConstraintSource::weight);
+}
+
+void LookAtConstraint::Describe(TypeBuilder<LookAtConstraint>& type)
+{
+    type.Name("LookAtConstraint")
+        .Field("constraintActive", &LookAtConstraint::constraintActive)
+        .Field("weight", &LookAtConstraint::weight)
+        .Field("roll", &LookAtConstraint::roll)
+        .Field("worldUp", &LookAtConstraint::worldUp)
+        .Field("sources", &LookAtConstraint::_sources);
+}
+
 void LookAtConstraint::OnCreate()
 {
     AnimatorSystem::Of(GetEngine()).Add(*this);

@@ -9,11 +9,14 @@
 namespace Engine
 {
 class Transform;
+template <typename T> struct TypeBuilder;
 
 struct ConstraintSource
 {
     Ref<Transform> sourceTransform;
     float weight = 1.0f;
+
+    static void Describe(TypeBuilder<ConstraintSource>& type);
 };
 
 // Turns its object's forward (+z) towards the weighted centre of its sources
@@ -28,6 +31,9 @@ public:
     float weight = 1.0f;
     float roll = 0.0f; // degrees about the look direction
     glm::vec3 worldUp{0.0f, 1.0f, 0.0f};
+
+    // Content fields: the four above and "sources".
+    static void Describe(TypeBuilder<LookAtConstraint>& type);
 
     // Returns the index of the new source.
     int AddSource(const ConstraintSource& source);

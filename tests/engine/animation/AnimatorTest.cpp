@@ -43,7 +43,6 @@ class OtherState : public Engine::StateMachineBehaviour
 // Idle by default; "Show" from any state plays a 0.5 s clip carrying a
 // RecordingState and goes back to Idle at normalised time 1.5.
 constexpr const char* ScreenController = R"({
-    "name": "Screen",
     "parameters": [
         {"name": "Show", "type": "Trigger"},
         {"name": "Speed", "type": "Float", "defaultFloat": 0.5},
@@ -68,7 +67,7 @@ constexpr const char* ScreenController = R"({
     ]
 })";
 
-std::shared_ptr<const AnimatorController> Parse(const char* text, std::vector<std::string>& errors)
+std::shared_ptr<const AnimatorController> Parse(const char* text, Engine::ContentErrors& errors)
 {
     return AnimatorController::FromJson(nlohmann::json::parse(text), "animators/Test.json", errors);
 }
@@ -82,9 +81,9 @@ protected:
     {
         Engine::StateMachineBehaviourRegistry::Register<RecordingState>("RecordingState");
         Engine::StateMachineBehaviourRegistry::Register<OtherState>("OtherState");
-        std::vector<std::string> errors;
+        Engine::ContentErrors errors;
         controller = Parse(ScreenController, errors);
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_TRUE(errors.empty()) << errors.front().ToString();
         animator = &CreateWith<Animator>("Screen");
         animator->controller = controller;
     }
@@ -256,48 +255,53 @@ TEST(AnimatorControllerTest, BadContentNamesTheFilePointerAndProblem)
     struct Case
     {
         const char* json;
-        const char* error;
+        const char* pointer;
+        const char* message;
     };
     const Case cases[] = {
-        {R"([])", "animators/Test.json: /: expected an object, found a list"},
-        {R"({})", "animators/Test.json: /: missing \"states\""},
-        {R"({"states": []})", "/states: expected at least one state"},
-        {R"({"states": [{"name": "A", "length": "long"}]})",
-         "/states/0/length: expected a number, found a string"},
-        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name: state \"A\" is defined twice"},
-        {R"({"states": [{"name": "A", "behaviours": ["Nope"]}]})",
-         "/states/0/behaviours/0: unknown state behaviour \"Nope\""},
-        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "/defaultState: no state named \"B\""},
+        {R"([])", "", "expected an object, found a list"},
+        {R"({})", "", "missing \"states\""},
+        {R"({"states": []})", "/states", "expected at least one state"},
+        {R"({"states": [{"name": "A", "length": "long"}]})", "/states/0/length",
+         "expected a number, found a string"},
+        {R"({"states": [{"name": "A", "length": -1}]})", "/states/0/length",
+         "expected a length of 0 seconds or more"},
+        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "/states/1/name", "state \"A\" is defined twice"},
+        {R"({"states": [{"name": "A", "behaviours": ["Nope"]}]})", "/states/0/behaviours/0",
+         "unknown state behaviour \"Nope\""},
+        {R"({"states": [{"name": "A"}], "defaultState": "B"})", "/defaultState", "no state named \"B\""},
         {R"({"parameters": [{"name": "P", "type": "Number"}], "states": [{"name": "A"}]})",
-         "/parameters/0/type: expected one of Float, Int, Bool, Trigger, found \"Number\""},
+         "/parameters/0/type", "expected one of Float, Int, Bool, Trigger, found \"Number\""},
         {R"({"parameters": [{"name": "P", "type": "Int"}, {"name": "P", "type": "Bool"}], "states": [{"name": "A"}]})",
-         "/parameters/1/name: parameter \"P\" is defined twice"},
+         "/parameters/1/name", "parameter \"P\" is defined twice"},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "hasExitTime": true}]})",
-         "/transitions/0/to: no state named \"B\""},
+         "/transitions/0/to", "no state named \"B\""},
         {R"({"parameters": [{"name": "T", "type": "Trigger"}], "states": [{"name": "A"}],
              "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "T", "mode": "Greater"}]}]})",
-         "/transitions/0/conditions/0/mode: \"Greater\" does not apply to parameter \"T\""},
+         "/transitions/0/conditions/0/mode", "\"Greater\" does not apply to parameter \"T\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A",
              "conditions": [{"parameter": "Ghost", "mode": "If"}]}]})",
-         "/transitions/0/conditions/0/parameter: no parameter named \"Ghost\""},
+         "/transitions/0/conditions/0/parameter", "no parameter named \"Ghost\""},
         {R"({"states": [{"name": "A"}], "transitions": [{"from": "Any State", "to": "A"}]})",
-         "/transitions/0: a transition needs conditions or an exit time"},
+         "/transitions/0", "a transition needs conditions or an exit time"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.json);
-        std::vector<std::string> errors;
+        Engine::ContentErrors errors;
         EXPECT_EQ(Parse(c.json, errors), nullptr);
         ASSERT_FALSE(errors.empty());
-        EXPECT_NE(errors.front().find(c.error), std::string::npos) << errors.front();
+        EXPECT_EQ(errors.front().file, "animators/Test.json");
+        EXPECT_EQ(errors.front().pointer, c.pointer);
+        EXPECT_EQ(errors.front().message, c.message);
     }
 }
 
-TEST(AnimatorControllerTest, MissingOrBrokenFilesAreReported)
+TEST(AnimatorControllerTest, MissingFileIsReported)
 {
-    std::vector<std::string> errors;
-    EXPECT_EQ(AnimatorController::LoadFile("/nonexistent/Door.json", errors), nullptr);
+    Engine::ContentErrors errors;
+    EXPECT_EQ(AnimatorController::LoadFile("/nonexistent/Door.json", errors, "animators/Door.json"), nullptr);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "/nonexistent/Door.json: cannot be opened");
+    EXPECT_EQ(errors[0].ToString(), "animators/Door.json: (root): the file cannot be opened");
 }
 } // namespace
