@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -200,12 +201,15 @@ private:
         }
     };
 
-    // What a raise reads per listener, kept contiguous.
+    // What a raise reads per listener, kept contiguous. A member handler is
+    // called from here directly; a lambda through its slot.
     struct Entry
     {
-        using Invoker = void (*)(Slot&, Args&...);
+        using Invoker = void (*)(const Entry&, Args&...);
 
         Invoker invoke = nullptr;
+        void* context = nullptr; // the owner, or the stored lambda
+        alignas(void*) unsigned char method[2 * sizeof(void*)];
         Slot* slot = nullptr;
         const Object* ownerObject = nullptr; // member handlers of engine objects
         ObjectId ownerId;
@@ -237,9 +241,16 @@ private:
                 entry.ownerObject = target;
                 entry.ownerId = static_cast<const Object*>(target)->Id();
             }
-            entry.invoke = [](Slot& s, Args&... args) {
-                std::invoke(*std::launder(reinterpret_cast<Method*>(s.storage)), static_cast<Class*>(s.owner),
-                            args...);
+            static_assert(sizeof(Method) <= sizeof(entry.method));
+            std::memcpy(entry.method, &method, sizeof(Method));
+            entry.context = slot.owner;
+            // The entry may move while the handler runs (a listener added
+            // meanwhile), so everything is read from it before the call.
+            entry.invoke = [](const Entry& e, Args&... args)
+            {
+                Method handler;
+                std::memcpy(&handler, e.method, sizeof(Method));
+                std::invoke(handler, static_cast<Class*>(e.context), args...);
             };
         }
 
@@ -267,15 +278,18 @@ private:
             Slot& slot = *entry.slot;
             if constexpr (sizeof(Stored) <= InlineSize && alignof(Stored) <= alignof(std::max_align_t))
             {
-                ::new (static_cast<void*>(slot.storage)) Stored(std::forward<Function>(function));
-                entry.invoke = [](Slot& s, Args&... args)
-                { (*std::launder(reinterpret_cast<Stored*>(s.storage)))(args...); };
+                entry.context =
+                    ::new (static_cast<void*>(slot.storage)) Stored(std::forward<Function>(function));
+                entry.invoke = [](const Entry& e, Args&... args)
+                { (*static_cast<Stored*>(e.context))(args...); };
                 slot.destroy = [](Slot& s) { std::launder(reinterpret_cast<Stored*>(s.storage))->~Stored(); };
             }
             else
             {
                 slot.heap = new Stored(std::forward<Function>(function));
-                entry.invoke = [](Slot& s, Args&... args) { (*static_cast<Stored*>(s.heap))(args...); };
+                entry.context = slot.heap;
+                entry.invoke = [](const Entry& e, Args&... args)
+                { (*static_cast<Stored*>(e.context))(args...); };
                 slot.destroy = [](Slot& s) { delete static_cast<Stored*>(s.heap); };
             }
             return slot.id;
@@ -320,7 +334,7 @@ private:
                 Entry& entry = entries[i];
                 if ((CheckEveryOwner || entry.removedEpoch != NotRemoved) && !StillCalled(entry, epoch))
                     continue;
-                entry.invoke(*entry.slot, args...);
+                entry.invoke(entry, args...);
             }
             if (--depth > 0)
                 return;

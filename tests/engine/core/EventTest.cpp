@@ -218,6 +218,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, EventChangeDuringRaiseTest,
                                                {"a:1", "a:10", "b:1", "a:2"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EventTest, ListGrowingDuringARaiseKeepsTheRunningHandlerIntact)
+{
+    // Enough new listeners to move the list while a handler is still running.
+    Listener a("a", journal);
+    Listener c("c", journal);
+    a.extra = [&](int)
+    {
+        for (int i = 0; i < 64; ++i)
+            event.Subscribe(&c, &Listener::OnValue);
+    };
+    event.Subscribe(&a, &Listener::OnValueThenExtra);
+    auto lambda = event.Subscribe(
+        [&](int v)
+        {
+            auto connection = event.Subscribe([](int) {});
+            journal.push_back("lambda:" + std::to_string(v));
+        });
+
+    event.Raise(1);
+
+    EXPECT_EQ(journal, (Journal{"a:1", "lambda:1"}));
+    EXPECT_EQ(event.ListenerCount(), 2u + 64u + 1u);
+}
+
 TEST_F(EventTest, LambdaDisconnectedDuringRaiseIsSkipped)
 {
     Engine::Connection second;
