@@ -301,11 +301,13 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     for (SkyBox* s : world.List<SkyBox>())
         if (s->IsActiveAndEnabled())
             sky = s;
-    SkyBox fallback;
-    const glm::vec4 top = sky ? sky->topColor : fallback.topColor;
-    const glm::vec4 horizon = sky ? sky->horizonColor : fallback.horizonColor;
-    const glm::vec4 ground = sky ? sky->groundColor : fallback.groundColor;
-    const glm::vec4 sun = sky ? sky->sunColor : fallback.sunColor;
+    // The default sky of a scene that has none of its own.
+    static const glm::vec4 defaultTop{0.35f, 0.62f, 0.95f, 1.0f}, defaultHorizon{0.85f, 0.92f, 1.0f, 1.0f},
+        defaultGround{0.55f, 0.6f, 0.55f, 1.0f}, defaultSun{1.0f, 0.95f, 0.8f, 1.0f};
+    const glm::vec4 top = sky ? sky->topColor : defaultTop;
+    const glm::vec4 horizon = sky ? sky->horizonColor : defaultHorizon;
+    const glm::vec4 ground = sky ? sky->groundColor : defaultGround;
+    const glm::vec4 sun = sky ? sky->sunColor : defaultSun;
     const float rotation = sky ? sky->Rotation() : 0.0f;
 
     glDisable(GL_DEPTH_TEST);

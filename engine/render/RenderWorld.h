@@ -33,8 +33,8 @@ struct RenderView
 struct Environment
 {
     glm::vec3 sunDirection{-0.4f, -0.8f, 0.45f}; // towards which the light travels
-    glm::vec4 sunColor{1.0f, 0.96f, 0.88f, 1.0f};
-    glm::vec4 ambientColor{0.55f, 0.6f, 0.7f, 1.0f};
+    glm::vec4 sunColor{0.72f, 0.69f, 0.62f, 1.0f};
+    glm::vec4 ambientColor{0.42f, 0.45f, 0.52f, 1.0f};
     glm::vec4 fogColor{0.82f, 0.9f, 1.0f, 1.0f};
     float fogStart = 40.0f;
     float fogEnd = 220.0f;
