@@ -36,12 +36,12 @@ bool ParseText(std::string_view text, Json& out, std::string& error)
         out = Json::parse(text.begin(), text.end());
         return true;
     }
-    catch (const Json::parse_error& e)
+    catch (const Json::exception& e)
     {
         error = e.what();
-        // The library prefixes its own id; the byte position is what helps.
-        if (auto at = error.find("parse error"); at != std::string::npos)
-            error = error.substr(at);
+        // The library prefixes its own id ("[json.exception.parse_error.101] ").
+        if (auto at = error.find("] "); error.rfind("[json.exception.", 0) == 0 && at != std::string::npos)
+            error = error.substr(at + 2);
         return false;
     }
 }

@@ -166,11 +166,15 @@ public:
     }
 };
 
+// Numbers beyond single precision would turn into infinities.
 bool ReadNumber(const Json& json, float& out)
 {
     if (!json.is_number())
         return false;
-    out = json.get<float>();
+    const double value = json.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return false;
+    out = static_cast<float>(value);
     return true;
 }
 
@@ -180,7 +184,11 @@ public:
     std::string Expected() const override { return "a number"; }
     void Read(const Json& json, void* value, ReadContext& context) const override
     {
-        if (!ReadNumber(json, *static_cast<float*>(value)))
+        if (ReadNumber(json, *static_cast<float*>(value)))
+            return;
+        if (json.is_number())
+            context.Error(fmt::format("{} is out of range for a number", json.dump()));
+        else
             WrongType(context, *this, json);
     }
 };

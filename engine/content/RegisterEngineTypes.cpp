@@ -1,13 +1,14 @@
 #include "engine/content/RegisterEngineTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "engine/path/PathCreator.h"
 
 namespace Engine
 {
 void RegisterEngineTypes(TypeRegistry& registry)
 {
-    // Engine components register here as they gain content fields, e.g.
-    // registry.Register<BoxCollider>();
-    (void)registry;
+    // One line per engine type that content can name; enums need no entry,
+    // their names travel with the fields that use them.
+    registry.Register<PathCreator>();
 }
 } // namespace Engine

@@ -120,7 +120,17 @@ std::vector<ErrorCase> ErrorCases()
          {R"(t.json: /layer: unknown layer "Nowhere")",
           R"(t.json: /components/0/type: unknown component type "Nope")",
           "t.json: /components/1/fields/health: expected a number, found a boolean"}},
+        {"NumberBeyondSinglePrecision",
+         {},
+         R"({"components": [{"type": "Health", "fields": {"health": 1e39}}]})",
+         {"t.json: /components/0/fields/health: 1e+39 is out of range for a number"}},
         {"InvalidJson", {}, R"({"name": "Half)", {"t.json: (root): invalid JSON: parse error"}, true},
+        // The parser reports numbers it cannot hold with another exception type.
+        {"NumberBeyondDoublePrecision",
+         {},
+         R"({"name": 3E299999})",
+         {"t.json: (root): invalid JSON: number overflow"},
+         true},
     };
 }
 
