@@ -123,7 +123,7 @@ std::uint32_t TweenManager::Allocate(Kind kind, float duration)
     core.kind = kind;
     core.duration = duration;
     core.state = State::Active;
-    core.createdInUpdate = _updating ? _updateSerial : 0;
+    core.createdAt = _epoch;
     Extra& extra = ExtraAt(index);
     extra.alias = TweenTarget{};
     extra.rotateMode = RotateMode::Fast;
@@ -397,10 +397,12 @@ int TweenManager::Kill(TweenTarget target, bool complete)
         return target.opaque != nullptr && alias.opaque == target.opaque;
     };
     int killed = 0;
+    const std::uint32_t begun = ++_epoch;
     for (std::uint32_t i = 0; i < _slotCount; ++i)
     {
         Core& core = CoreAt(i);
-        if (core.state != State::Active || !matches(i))
+        // Tweens that completing ones start on the same target are new: they stay.
+        if (core.state != State::Active || core.createdAt >= begun || !matches(i))
             continue;
         if (core.flags & InSequence)
         {
@@ -435,10 +437,7 @@ bool TweenManager::IsTweening(TweenTarget target) const
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
 {
-    ++_updateSerial;
-    if (_updateSerial == 0)
-        _updateSerial = 1; // 0 marks tweens created outside an update
-    _updating = true;
+    const std::uint32_t begun = ++_epoch;
     // _slotCount may grow while callbacks create tweens; those wait for the next update anyway.
     for (std::uint32_t base = 0; base < _slotCount; base += ChunkSize)
     {
@@ -447,8 +446,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
         for (std::uint32_t j = 0; j < end; ++j)
         {
             Core& core = chunk.core[j];
-            if (core.state != State::Active || (core.flags & InSequence) ||
-                core.createdInUpdate == _updateSerial)
+            if (core.state != State::Active || (core.flags & InSequence) || core.createdAt >= begun)
                 continue;
             float delta = core.clock == TweenClock::Real ? unscaledDeltaTime : deltaTime;
             // The common case inline: a running float tween in the middle of a loop.
@@ -466,7 +464,6 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
             Step(base + j, delta);
         }
     }
-    _updating = false;
 }
 
 void TweenManager::Step(std::uint32_t index, float delta)

@@ -133,7 +133,7 @@ private:
         glm::vec3 change{0.0f}; // holds the end value until the tween starts
         ObjectId target;        // animated object; its death kills the tween
         std::uint32_t generation = 1;
-        std::uint32_t createdInUpdate = 0;
+        std::uint32_t createdAt = 0; // _epoch when created
         std::int32_t loops = 1;
         std::int32_t completedLoops = 0;
         Kind kind = Kind::Callback;
@@ -236,7 +236,8 @@ private:
     std::vector<std::uint32_t> _freeSlots;
     std::uint32_t _slotCount = 0;
     std::size_t _activeCount = 0;
-    std::uint32_t _updateSerial = 1;
-    bool _updating = false;
+    // Bumped when an update or a kill-by-target begins; tweens created since
+    // then (by their callbacks) are left alone until the next update.
+    std::uint32_t _epoch = 0;
 };
 } // namespace Engine

@@ -197,6 +197,25 @@ TEST_F(TweenManagerTest, KillByTargetTakesEveryTweenOfThatTargetOnly)
     EXPECT_EQ(log, (std::vector<std::string>{"other"}));
 }
 
+TEST_F(TweenManagerTest, KillByTargetCompletingSparesTweensItsCallbacksStart)
+{
+    int button = 0;
+    auto target = Engine::TweenTarget::Opaque(&button);
+    tweens
+        .DelayedCall(1.0f,
+                     [&]
+                     {
+                         // Two, so that one lands in a slot the kill has not passed yet.
+                         tweens.DelayedCall(0.5f, Note("follow-up 1")).SetTarget(target);
+                         tweens.DelayedCall(0.5f, Note("follow-up 2")).SetTarget(target);
+                     })
+        .SetTarget(target);
+    tweens.DelayedCall(1.0f, nullptr).Kill(); // leaves a free slot behind the first
+    EXPECT_EQ(tweens.Kill(target, true), 1);
+    Run(0.6f);
+    EXPECT_EQ(log, (std::vector<std::string>{"follow-up 1", "follow-up 2"}));
+}
+
 TEST_F(TweenManagerTest, TweenCreatedInACallbackStartsOnTheNextUpdate)
 {
     float value = 0.0f;
