@@ -533,7 +533,7 @@ SceneLoadOperation& SceneManager::LoadSceneAsync(const std::string& name)
     _operations.push_back(std::make_unique<SceneLoadOperation>());
     SceneLoadOperation& operation = *_operations.back();
     operation.sceneName = name;
-    _pendingLoads.push_back(&operation);
+    _pendingLoads.push_back({&operation, _engine.time.frameCount});
     return operation;
 }
 
@@ -583,9 +583,11 @@ void SceneManager::RunPendingLoad()
 {
     // One load per frame, in the order asked; a load asked during this one
     // waits for the next frame.
-    if (_pendingLoads.empty())
+    // A request made earlier in this same frame (by an input system) also
+    // waits, so that a load never completes in the frame that asked for it.
+    if (_pendingLoads.empty() || _pendingLoads.front().requestedInFrame >= _engine.time.frameCount)
         return;
-    SceneLoadOperation* operation = _pendingLoads.front();
+    SceneLoadOperation* operation = _pendingLoads.front().operation;
     _pendingLoads.erase(_pendingLoads.begin());
     PerformLoad(*operation);
 }

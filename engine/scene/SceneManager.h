@@ -148,7 +148,12 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _graveyard;
 
     std::vector<std::unique_ptr<SceneLoadOperation>> _operations;
-    std::vector<SceneLoadOperation*> _pendingLoads;
+    struct PendingLoad
+    {
+        SceneLoadOperation* operation;
+        int requestedInFrame; // time.frameCount when asked
+    };
+    std::vector<PendingLoad> _pendingLoads;
 
     std::vector<std::unique_ptr<std::vector<SceneObject*>>> _scratch;
     std::size_t _scratchDepth = 0;

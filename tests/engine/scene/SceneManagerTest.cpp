@@ -265,6 +265,26 @@ TEST_F(SceneLoadTest, LoadSceneFromInsideAFrameWaitsForTheNextFrame)
     EXPECT_FALSE(loaderRef);
 }
 
+TEST_F(SceneLoadTest, LoadAskedByAnInputSystemCompletesOnTheNextFrame)
+{
+    struct Asker : Engine::EngineSystem
+    {
+        void Run(Engine::Engine& e) override
+        {
+            if (!operation)
+                operation = &e.Scenes().LoadSceneAsync("Main");
+        }
+        Engine::SceneLoadOperation* operation = nullptr;
+    };
+    auto& asker = engine.AddSystem<Asker>(Engine::FramePhase::Input);
+    Step();
+    ASSERT_NE(asker.operation, nullptr);
+    EXPECT_FALSE(asker.operation->isDone);
+    Step();
+    EXPECT_TRUE(asker.operation->isDone);
+    EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Main");
+}
+
 TEST_F(SceneLoadTest, SceneBuildRunsOnCreateAfterEverythingIsBuilt)
 {
     struct Counter : Engine::Component
