@@ -1,5 +1,7 @@
 #include "engine/core/Event.h"
 
+#include "engine/core/Log.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -291,8 +293,12 @@ TEST_F(EventTest, DestructionDuringARaiseNeverCallsTheDeadSubscriber)
     EXPECT_EQ(doomedFirst.ListenerCount(), 1u);
 }
 
-TEST_F(EventTest, OwnerDestroyedWithoutUnsubscribingIsDropped)
+TEST_F(EventTest, OwnerDestroyedWithoutUnsubscribingIsReportedAndDropped)
 {
+#ifdef NDEBUG
+    GTEST_SKIP() << "only checked builds look up every owner";
+#endif
+    Engine::LogCapture log;
     auto listener = std::make_unique<Listener>("gone", journal);
     event.Subscribe(listener.get(), &Listener::OnValue);
     listener.reset();
@@ -301,6 +307,7 @@ TEST_F(EventTest, OwnerDestroyedWithoutUnsubscribingIsDropped)
 
     EXPECT_TRUE(journal.empty());
     EXPECT_TRUE(event.Empty());
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "destroyed without unsubscribing"));
 }
 
 TEST_F(EventTest, EventDestroyedByItsOwnListenerEndsTheRaiseSafely)
