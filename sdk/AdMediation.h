@@ -83,6 +83,8 @@ public:
     // A fresh SDK with the given configuration (tests and the headless runner).
     static void ResetForTests(Config config);
     static void ResetForTests() { ResetForTests(Config{}); }
+    // The program's choice before anything uses the SDK (e.g. headless runs).
+    static void Configure(Config config) { ResetForTests(std::move(config)); }
 
     // Privacy settings, passed before initialising.
     void SetHasUserConsent(bool consent) { _hasUserConsent = consent; }

@@ -41,6 +41,8 @@ std::function<void()> ForwardFailure(Signal& signal, EventsObserver::RaiseCallba
 
 ApplovingInit::~ApplovingInit()
 {
+    if (!_sdk.lock())
+        return;
     for (auto& detach : _detach)
         detach();
 }
@@ -55,6 +57,7 @@ void ApplovingInit::AddEvents()
 {
     auto& bus = EventsObserver::Instance();
     auto& sdk = Sdk::AdMediation::Instance();
+    _sdk = sdk.weak_from_this();
     auto& inter = sdk.Interstitial;
     auto& rewarded = sdk.Rewarded;
     _detach.push_back(

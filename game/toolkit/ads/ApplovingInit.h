@@ -5,8 +5,14 @@
 #include "game/toolkit/events/EventsObserver.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace Sdk
+{
+class AdMediation;
+}
 
 namespace Korrin::KorrinToolKit::Runtime
 {
@@ -39,7 +45,8 @@ private:
     std::string _interstitialUnit;
     std::string _rewardedUnit;
     std::string _bannerUnit;
-    // SDK notifications we attached to, undone on teardown.
+    // SDK notifications we attached to, undone on teardown while that SDK lives.
+    std::weak_ptr<Sdk::AdMediation> _sdk;
     std::vector<std::function<void()>> _detach;
 };
 } // namespace Korrin::KorrinToolKit::Runtime

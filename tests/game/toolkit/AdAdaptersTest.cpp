@@ -284,3 +284,15 @@ TEST_F(ApplovingAdsTest, FailedDisplayTellsTheGameNothingAndLeavesNoStaleCloseHa
     EXPECT_EQ(closed2, 1);
 }
 } // namespace
+
+namespace
+{
+TEST_F(ApplovingAdsTest, OutlivingTheAdSdkIsHarmless)
+{
+    StartSdk();
+    Sdk::AdMediation::ResetForTests();
+    init.reset();
+    ads.reset();
+    SUCCEED();
+}
+} // namespace
