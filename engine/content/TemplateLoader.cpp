@@ -12,6 +12,7 @@ namespace Engine
 {
 namespace
 {
+constexpr int kMaxDepth = 256;
 constexpr const char* kNodeKeys = "name, tag, layer, active, transform, components, children, template";
 
 bool IsObjectProperty(const std::string& key)
@@ -162,8 +163,21 @@ int TemplateLoader::ReadNode(const Json& json, int parent)
         _context.Error(fmt::format("expected an object, found {}", DescribeJson(json)));
         return -1;
     }
-    if (json.contains("template"))
-        return ReadInstance(json, parent);
+    // Deeper trees are not content anyone authors, and unbounded recursion
+    // on a hostile file would take the stack.
+    if (_depth >= kMaxDepth)
+    {
+        _context.Error(fmt::format("objects are nested deeper than {} levels", kMaxDepth));
+        return -1;
+    }
+    ++_depth;
+    const int index = json.contains("template") ? ReadInstance(json, parent) : ReadPlainNode(json, parent);
+    --_depth;
+    return index;
+}
+
+int TemplateLoader::ReadPlainNode(const Json& json, int parent)
+{
 
     auto& nodes = _target->_nodes;
     const int index = static_cast<int>(nodes.size());

@@ -42,6 +42,7 @@ public:
 
 private:
     int ReadNode(const Json& json, int parent);
+    int ReadPlainNode(const Json& json, int parent);
     int ReadInstance(const Json& json, int parent);
     bool ReadObjectKey(const std::string& key, const Json& value, int node);
     void ReadTransform(const Json& json, Template::Node& node);
@@ -58,5 +59,6 @@ private:
     Template* _target = nullptr;
     std::deque<PendingRefs> _refs; // parallel to the template's components while reading
     bool _scene = false;
+    int _depth = 0;
 };
 } // namespace Engine

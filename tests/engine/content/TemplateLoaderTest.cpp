@@ -197,6 +197,22 @@ TEST(TemplateLoaderTest, EveryUserOfABrokenFileFails)
               }));
 }
 
+TEST(TemplateLoaderTest, TooDeepATreeIsAnErrorNotACrash)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += R"({"children": [)";
+    text += "{}";
+    for (int i = 0; i < 300; ++i)
+        text += "]}";
+    ContentDir dir;
+    dir.Write("t.json", text);
+    auto database = dir.Database();
+    EXPECT_EQ(database->LoadTemplate("t.json"), nullptr);
+    ASSERT_EQ(database->Errors().size(), 1u);
+    EXPECT_EQ(database->Errors()[0].message, "objects are nested deeper than 256 levels");
+}
+
 TEST(TemplateLoaderTest, SymbolicLinkOutOfTheDirectoryIsRefused)
 {
     ContentDir outside;
