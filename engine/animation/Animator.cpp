@@ -5,6 +5,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 
 #include <cmath>
 
@@ -65,6 +66,8 @@ bool Animator::Prepare()
     _built = controller;
     _behaviours.clear();
     _stateFirstBehaviour.clear();
+    _bindings.clear();
+    _stateFirstBinding.clear();
     if (!_built)
     {
         _values.clear();
@@ -88,8 +91,121 @@ bool Animator::Prepare()
         }
     }
     _stateFirstBehaviour.push_back(static_cast<std::uint32_t>(_behaviours.size()));
+    RebindClips();
     Restart();
     return true;
+}
+
+void Animator::RebindClips()
+{
+    _bindings.clear();
+    _stateFirstBinding.clear();
+    if (!_built)
+        return;
+    for (const AnimatorStateInfo& state : _built->States())
+    {
+        _stateFirstBinding.push_back(static_cast<std::uint32_t>(_bindings.size()));
+        for (const AnimationCurve& curve : state.clip.curves)
+        {
+            Transform* transform = curve.path.empty() ? &GetTransform() : GetTransform().Find(curve.path);
+            if (!transform)
+            {
+                Log::Warning("Animator on '{}': state \"{}\" animates \"{}\", which is not below it",
+                             GetSceneObject().GetName(), state.name, curve.path);
+                continue;
+            }
+            Binding binding;
+            binding.curve = &curve;
+            if (curve.target != AnimatedProperty::Field)
+            {
+                binding.transform = transform;
+                _bindings.push_back(binding);
+                continue;
+            }
+            const TypeInfo* type = TypeRegistry::Global().Find(curve.component);
+            const FieldInfo* field = type ? type->FindField(curve.property) : nullptr;
+            Component* component = nullptr;
+            if (type && field)
+                for (const auto& candidate : transform->GetSceneObject().GetComponents())
+                    if (type->isInstance && type->isInstance(*candidate))
+                    {
+                        component = candidate.get();
+                        break;
+                    }
+            if (!component)
+            {
+                Log::Warning("Animator on '{}': state \"{}\" animates {}.{} on '{}', which has no {}",
+                             GetSceneObject().GetName(), state.name, curve.component, curve.property,
+                             transform->GetSceneObject().GetName(), curve.component);
+                continue;
+            }
+            binding.component = component;
+            binding.field = static_cast<float*>(field->In(type->fromComponent(component)));
+            _bindings.push_back(binding);
+        }
+    }
+    _stateFirstBinding.push_back(static_cast<std::uint32_t>(_bindings.size()));
+}
+
+void Animator::SampleClip()
+{
+    const std::uint32_t first = _stateFirstBinding[static_cast<std::size_t>(_state)];
+    const std::uint32_t end = _stateFirstBinding[static_cast<std::size_t>(_state) + 1];
+    if (first == end)
+        return;
+    const AnimatorStateInfo& state = _built->States()[static_cast<std::size_t>(_state)];
+    float time = _normalisedTime * state.length;
+    if (state.loop && state.length > 0.0f)
+        time = std::fmod(time, state.length);
+    for (std::uint32_t i = first; i < end; ++i)
+    {
+        const Binding& binding = _bindings[i];
+        const float value = binding.curve->Evaluate(time);
+        if (binding.curve->target == AnimatedProperty::Field)
+        {
+            if (binding.component)
+                *binding.field = value;
+            continue;
+        }
+        Transform* transform = binding.transform.Get();
+        if (!transform)
+            continue;
+        switch (binding.curve->target)
+        {
+        case AnimatedProperty::LocalPositionX:
+        case AnimatedProperty::LocalPositionY:
+        case AnimatedProperty::LocalPositionZ:
+        {
+            glm::vec3 position = transform->GetLocalPosition();
+            position[static_cast<int>(binding.curve->target) -
+                     static_cast<int>(AnimatedProperty::LocalPositionX)] = value;
+            transform->SetLocalPosition(position);
+            break;
+        }
+        case AnimatedProperty::LocalScaleX:
+        case AnimatedProperty::LocalScaleY:
+        case AnimatedProperty::LocalScaleZ:
+        {
+            glm::vec3 scale = transform->GetLocalScale();
+            scale[static_cast<int>(binding.curve->target) - static_cast<int>(AnimatedProperty::LocalScaleX)] =
+                value;
+            transform->SetLocalScale(scale);
+            break;
+        }
+        case AnimatedProperty::LocalEulerX:
+        case AnimatedProperty::LocalEulerY:
+        case AnimatedProperty::LocalEulerZ:
+        {
+            glm::vec3 euler = transform->GetLocalEulerAngles();
+            euler[static_cast<int>(binding.curve->target) - static_cast<int>(AnimatedProperty::LocalEulerX)] =
+                value;
+            transform->SetLocalEulerAngles(euler);
+            break;
+        }
+        case AnimatedProperty::Field:
+            break;
+        }
+    }
 }
 
 void Animator::Restart()
@@ -389,5 +505,6 @@ void Animator::Advance(float deltaTime)
         ApplyPendingPlay();
     else
         TakeTransitions(previous);
+    SampleClip();
 }
 } // namespace Engine

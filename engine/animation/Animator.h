@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 #include <cstdint>
@@ -99,6 +100,9 @@ public:
 
     // One update of deltaTime seconds; the AnimatorSystem calls it.
     void Advance(float deltaTime);
+    // Finds the objects and fields the clips drive again (after the
+    // hierarchy under the animator changed).
+    void RebindClips();
 
     void OnCreate() override;
     void OnEnable() override;
@@ -112,8 +116,18 @@ private:
         bool flag = false;
     };
 
+    // One curve of a clip, tied to what it drives.
+    struct Binding
+    {
+        const AnimationCurve* curve = nullptr;
+        Ref<Transform> transform;
+        Ref<Component> component;
+        float* field = nullptr;
+    };
+
     bool Prepare();
     void Restart();
+    void SampleClip();
     int Parameter(int id, std::string_view name, AnimatorParameterType type, const char* operation);
     Value* ParameterValue(int id, std::string_view name, AnimatorParameterType type, const char* operation);
     void Enter(int state, float normalisedTime);
@@ -127,7 +141,9 @@ private:
     std::vector<Value> _values;
     std::vector<std::unique_ptr<StateMachineBehaviour>> _behaviours;
     std::vector<std::uint32_t> _stateFirstBehaviour; // per state, plus one end entry
-    int _state = -1;                                 // -1: not entered yet
+    std::vector<Binding> _bindings;
+    std::vector<std::uint32_t> _stateFirstBinding; // per state, plus one end entry
+    int _state = -1;                               // -1: not entered yet
     float _normalisedTime = 0.0f;
     int _callbackDepth = 0;
     int _pendingState = -1;

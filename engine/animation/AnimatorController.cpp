@@ -2,7 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/content/TypeRegistry.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -159,6 +161,116 @@ bool ParseConditionMode(std::string_view text, AnimatorConditionMode& out)
     return false;
 }
 
+bool ParseTransformProperty(std::string_view text, AnimatedProperty& out)
+{
+    static constexpr std::pair<std::string_view, AnimatedProperty> names[] = {
+        {"localPosition.x", AnimatedProperty::LocalPositionX},
+        {"localPosition.y", AnimatedProperty::LocalPositionY},
+        {"localPosition.z", AnimatedProperty::LocalPositionZ},
+        {"localScale.x", AnimatedProperty::LocalScaleX},
+        {"localScale.y", AnimatedProperty::LocalScaleY},
+        {"localScale.z", AnimatedProperty::LocalScaleZ},
+        {"localEulerAngles.x", AnimatedProperty::LocalEulerX},
+        {"localEulerAngles.y", AnimatedProperty::LocalEulerY},
+        {"localEulerAngles.z", AnimatedProperty::LocalEulerZ},
+    };
+    for (const auto& [name, property] : names)
+        if (text == name)
+        {
+            out = property;
+            return true;
+        }
+    return false;
+}
+
+// Reads a state's "clip"; returns the time of its last key (0 without keys).
+float ReadClip(Reader& reader, const Json& json, const std::string& pointer, AnimationClip& clip)
+{
+    float end = 0.0f;
+    if (!json.is_object())
+    {
+        reader.Expected(pointer, "an object", json);
+        return end;
+    }
+    const Json* curves = reader.List(json, pointer, "curves", true);
+    if (!curves)
+        return end;
+    for (std::size_t i = 0; i < curves->size(); ++i)
+    {
+        const Json& entry = (*curves)[i];
+        const std::string where = fmt::format("{}/curves/{}", pointer, i);
+        if (!entry.is_object())
+        {
+            reader.Expected(where, "an object", entry);
+            continue;
+        }
+        AnimationCurve curve;
+        reader.ReadString(entry, where, "path", curve.path, false);
+        reader.ReadString(entry, where, "component", curve.component, false);
+        reader.ReadString(entry, where, "property", curve.property, true);
+        bool targetOk = true;
+        if (curve.component.empty() || curve.component == "Transform")
+        {
+            curve.component.clear();
+            if (!curve.property.empty() && !ParseTransformProperty(curve.property, curve.target))
+            {
+                reader.Error(
+                    where + "/property",
+                    fmt::format("expected localPosition, localScale or localEulerAngles with .x, .y or .z, "
+                                "found \"{}\"",
+                                curve.property));
+                targetOk = false;
+            }
+        }
+        else
+        {
+            curve.target = AnimatedProperty::Field;
+            const TypeInfo* type = TypeRegistry::Global().Find(curve.component);
+            const FieldInfo* field = type ? type->FindField(curve.property) : nullptr;
+            if (!type || !type->isComponent)
+            {
+                reader.Error(where + "/component",
+                             fmt::format("unknown component type \"{}\"", curve.component));
+                targetOk = false;
+            }
+            else if (!curve.property.empty() && (!field || field->codec != &Codecs::Float()))
+            {
+                reader.Error(where + "/property", fmt::format("\"{}\" is not a number field of {}",
+                                                              curve.property, curve.component));
+                targetOk = false;
+            }
+        }
+        if (const Json* keys = reader.List(entry, where, "keys", true))
+        {
+            if (keys->empty())
+                reader.Error(where + "/keys", "expected at least one key");
+            for (std::size_t k = 0; k < keys->size(); ++k)
+            {
+                const Json& key = (*keys)[k];
+                const std::string at = fmt::format("{}/keys/{}", where, k);
+                if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
+                {
+                    reader.Error(at, fmt::format("expected [time, value], found {}", KindOf(key)));
+                    continue;
+                }
+                const AnimationKey parsed{key[0].get<float>(), key[1].get<float>()};
+                if (!(parsed.time >= 0.0f) ||
+                    (!curve.keys.empty() && !(parsed.time > curve.keys.back().time)))
+                {
+                    reader.Error(at, "key times must start at 0 or later and increase");
+                    continue;
+                }
+                curve.keys.push_back(parsed);
+            }
+        }
+        if (!curve.keys.empty())
+            end = std::max(end, curve.keys.back().time);
+        if (targetOk)
+            clip.curves.push_back(std::move(curve));
+    }
+    return end;
+}
+
 bool ModeFitsType(AnimatorConditionMode mode, AnimatorParameterType type)
 {
     const bool flag = type == AnimatorParameterType::Bool || type == AnimatorParameterType::Trigger;
@@ -170,6 +282,24 @@ bool ModeFitsType(AnimatorConditionMode mode, AnimatorParameterType type)
     return flag ? test : !test;
 }
 } // namespace
+
+float AnimationCurve::Evaluate(float time) const
+{
+    if (keys.empty())
+        return 0.0f;
+    if (time <= keys.front().time)
+        return keys.front().value;
+    if (time >= keys.back().time)
+        return keys.back().value;
+    // Clips have a handful of keys: a linear scan beats a search.
+    std::size_t next = 1;
+    while (keys[next].time < time)
+        ++next;
+    const AnimationKey& a = keys[next - 1];
+    const AnimationKey& b = keys[next];
+    const float t = (time - a.time) / (b.time - a.time);
+    return a.value + (b.value - a.value) * t;
+}
 
 int AnimatorController::FindParameter(int id) const
 {
@@ -252,6 +382,12 @@ AnimatorController::FromJson(const nlohmann::json& json, std::string_view file, 
                              fmt::format("\"{}\" is reserved for transitions", AnyStateName));
             else if (!state.name.empty() && controller->FindState(state.name) >= 0)
                 reader.Error(pointer + "/name", fmt::format("state \"{}\" is defined twice", state.name));
+            if (const Json* clip = reader.Member(entry, pointer, "clip", false))
+            {
+                const float end = ReadClip(reader, *clip, pointer + "/clip", state.clip);
+                if (end > 0.0f)
+                    state.length = end;
+            }
             reader.ReadFloat(entry, pointer, "length", state.length);
             if (!(state.length >= 0.0f))
                 reader.Error(pointer + "/length", "expected a length of 0 seconds or more");

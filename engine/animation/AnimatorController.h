@@ -48,14 +48,54 @@ struct AnimatorCondition
     float threshold = 0.0f;
 };
 
+// What one curve of a clip drives on the animator's object or a child of it.
+enum class AnimatedProperty
+{
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
+    Field, // a number field a component registered for content
+};
+
+struct AnimationKey
+{
+    float time = 0.0f;
+    float value = 0.0f;
+};
+
+// A value over time, linear between keys and held beyond the first and last.
+struct AnimationCurve
+{
+    std::string path;      // child path from the animator's object ("" = the object itself)
+    std::string component; // type name for AnimatedProperty::Field, else empty
+    std::string property;  // as written: "localScale.x", or the field name
+    AnimatedProperty target = AnimatedProperty::LocalPositionX;
+    std::vector<AnimationKey> keys; // times strictly increasing
+
+    float Evaluate(float time) const;
+};
+
+// A procedural clip: named properties driven by curves.
+struct AnimationClip
+{
+    std::vector<AnimationCurve> curves;
+};
+
 struct AnimatorStateInfo
 {
     std::string name;
     int id = 0;
-    float length = 1.0f; // seconds of the clip at speed 1
+    float length = 1.0f; // seconds of the clip at speed 1; defaults to the clip's last key
     float speed = 1.0f;
     bool loop = false;
     std::vector<std::string> behaviours; // state behaviour type names
+    AnimationClip clip;
 };
 
 struct AnimatorTransitionInfo
@@ -77,7 +117,12 @@ struct AnimatorTransitionInfo
 //
 //   { "parameters": [ {"name": "Open", "type": "Trigger"} ],
 //     "defaultState": "Closed",
-//     "states": [ {"name": "Closed"}, {"name": "Opening", "length": 0.5, "behaviours": ["ShowState"]} ],
+//     "states": [ {"name": "Closed"},
+//                 {"name": "Opening", "length": 0.5, "behaviours": ["ShowState"],
+//                  "clip": {"curves": [{"path": "Lid", "property": "localEulerAngles.x",
+//                                       "keys": [[0, 0], [0.5, -80]]},
+//                                      {"component": "CanvasGroup", "property": "alpha",
+//                                       "keys": [[0, 0], [0.2, 1]]}]}} ],
 //     "transitions": [ {"from": "Any State", "to": "Opening",
 //                       "conditions": [ {"parameter": "Open", "mode": "If"} ]} ] }
 class AnimatorController
