@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/AlphaGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 #include <cmath>
@@ -327,6 +330,29 @@ Tween TweenManager::CreateFloat(TweenTarget target, FloatGetter& getter, FloatSe
     return HandleOf(index);
 }
 
+// The widget is the target, so the setter never runs after it is destroyed.
+Tween TweenManager::Fade(Graphic& graphic, float endAlpha, float duration)
+{
+    Graphic* g = &graphic;
+    return To(
+        g, [g] { return g->GetAlpha(); }, [g](float alpha) { g->SetAlpha(alpha); }, endAlpha, duration);
+}
+
+Tween TweenManager::Fade(AlphaGroup& group, float endAlpha, float duration)
+{
+    AlphaGroup* g = &group;
+    return To(
+        g, [g] { return g->alpha; }, [g](float alpha) { g->alpha = alpha; }, endAlpha, duration);
+}
+
+Tween TweenManager::Fill(Image& image, float endAmount, float duration)
+{
+    Image* i = &image;
+    return To(
+        i, [i] { return i->GetFillAmount(); }, [i](float amount) { i->SetFillAmount(amount); }, endAmount,
+        duration);
+}
+
 Tween TweenManager::DelayedCall(float seconds, TweenCallback callback, TweenClock clock)
 {
     std::uint32_t index = Allocate(Kind::Callback, SanitizedDuration(seconds, "DelayedCall"));
@@ -552,7 +578,6 @@ bool TweenManager::Begin(std::uint32_t index, Object* target)
     Core& core = CoreAt(index);
     Extra& extra = ExtraAt(index);
     core.flags |= Started;
-    auto* transform = static_cast<Transform*>(target);
     switch (core.kind)
     {
     case Kind::Callback:
@@ -572,6 +597,8 @@ bool TweenManager::Begin(std::uint32_t index, Object* target)
     default:
         break;
     }
+    // Every other kind animates the transform it was created with.
+    auto* transform = static_cast<Transform*>(target);
     if (!transform)
     {
         Free(index);
@@ -645,7 +672,6 @@ void TweenManager::ApplyFinal(std::uint32_t index, Object* target)
 void TweenManager::ApplyValue(std::uint32_t index, Object* target, float p, float f)
 {
     Core& core = CoreAt(index);
-    auto* transform = static_cast<Transform*>(target);
     switch (core.kind)
     {
     case Kind::Callback:
@@ -657,6 +683,7 @@ void TweenManager::ApplyValue(std::uint32_t index, Object* target, float p, floa
     default:
         break;
     }
+    auto* transform = static_cast<Transform*>(target);
     if (!transform)
         return;
     glm::vec3 value = core.start + core.change * f;

@@ -14,6 +14,9 @@
 
 namespace Engine
 {
+class AlphaGroup;
+class Graphic;
+class Image;
 class Object;
 class Transform;
 
@@ -83,6 +86,11 @@ public:
     Tween To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
     // The same bound to a target: killed with the target, silently if it is destroyed.
     Tween To(TweenTarget target, FloatGetter getter, FloatSetter setter, float endValue, float duration);
+    // UI shortcuts, bound to the widget: alpha of an image or text, of a
+    // group, and an image's fill amount.
+    Tween Fade(Graphic& graphic, float endAlpha, float duration);
+    Tween Fade(AlphaGroup& group, float endAlpha, float duration);
+    Tween Fill(Image& image, float endAmount, float duration);
     // Runs callback after `seconds`; real time unless asked for game time.
     Tween DelayedCall(float seconds, TweenCallback callback, TweenClock clock = TweenClock::Real);
     Sequence CreateSequence();

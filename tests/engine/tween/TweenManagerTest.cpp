@@ -1,5 +1,6 @@
 #include "engine/tween/TweenManager.h"
 
+#include "engine/ui/Image.h"
 #include "tests/engine/tween/TweenWorld.h"
 
 #include <gtest/gtest.h>
@@ -279,6 +280,21 @@ TEST_F(TweenManagerTest, TweenOnADestroyedObjectIsKilledSilently)
     Run(1.0f);
     EXPECT_EQ(value, reached);
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST_F(TweenManagerTest, WidgetFadeAndFillStopWithTheWidget)
+{
+    Engine::Image& image = CreateWith<Engine::Image>("Marker");
+    image.SetFillAmount(0.0f);
+    tweens.Fade(image, 0.0f, 0.4f).SetEase(Ease::Linear);
+    tweens.Fill(image, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Run(0.2f);
+    EXPECT_NEAR(image.GetAlpha(), 0.5f, 0.02f);
+    EXPECT_NEAR(image.GetFillAmount(), 0.2f, 0.02f);
+    EXPECT_TRUE(tweens.IsTweening(&image));
+    DestroyNow(image.GetTransform());
+    Run(1.0f); // the setters would write into a destroyed image; ASan would tell
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
