@@ -325,7 +325,7 @@ private:
         void Raise(Args&... args)
         {
             ++depth;
-            const std::uint64_t epoch = ++currentEpoch;
+            const std::uint64_t epoch = currentEpoch;
             // Listeners added during this raise land past this count, and
             // nothing is compacted away while a raise runs.
             const std::size_t count = entries.size();
@@ -433,8 +433,15 @@ private:
         {
             entry.slot->removed = true;
             --liveCount;
-            entry.removedEpoch = (!hard && entry.ownerObject) ? currentEpoch : 0;
             dirty = true;
+            if (hard || !entry.ownerObject)
+            {
+                entry.removedEpoch = 0;
+                return;
+            }
+            // Raises begun so far still call it; the epoch moves on so that
+            // raises begun from now on do not.
+            entry.removedEpoch = currentEpoch++;
         }
 
         void CompactIfIdle()
