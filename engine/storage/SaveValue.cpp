@@ -50,12 +50,16 @@ void SaveWriter::Write(float value)
 {
     if (!std::isfinite(value))
     {
-        if (_error && _error->empty())
-            *_error = (_path.empty() ? std::string("the value") : _path) + " is not a finite number";
-        Node(_node) = nullptr;
+        Fail("not a finite number");
         return;
     }
     Node(_node) = StorableDouble(value);
+}
+
+void SaveWriter::Fail(std::string_view reason)
+{
+    if (_error && _error->empty())
+        *_error = (_path.empty() ? std::string() : _path + ": ") + std::string(reason);
 }
 
 void SaveWriter::BeginList()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/storage/EnumNames.h"
+#include "engine/content/TypeRegistry.h"
 
 #include <cstddef>
 #include <string>
@@ -30,6 +30,8 @@ public:
     void BeginList();
     SaveWriter AppendElement();
     SaveWriter Field(std::string_view name);
+    // Records why the value cannot be stored; the store then refuses it.
+    void Fail(std::string_view reason);
 
 private:
     void* _node;
@@ -125,20 +127,40 @@ struct SaveCodec<T>
     static bool Read(const SaveReader& reader, T& value) { return reader.Read(value); }
 };
 
-template <NamedEnum E> struct SaveCodec<E>
+// Enumerations are stored by the names their Describe gives them, the same
+// table content is read with, so a value can be reordered without breaking
+// saves.
+template <typename E>
+concept DescribedEnum = std::is_enum_v<E> && requires(EnumBuilder<E>& builder)
 {
-    static std::string TypeName() { return std::string(EnumNames<E>::typeName); }
-    static void Write(SaveWriter& writer, const E& value) { writer.Write(EnumToName(value)); }
+    Describe(builder);
+};
+
+template <DescribedEnum E> struct SaveCodec<E>
+{
+    static std::string TypeName() { return EnumInfoOf<E>().name; }
+    static void Write(SaveWriter& writer, const E& value)
+    {
+        const std::string* name = EnumInfoOf<E>().NameOf(static_cast<long long>(value));
+        if (!name)
+        {
+            writer.Fail(std::to_string(static_cast<long long>(value)) + " is not a " + TypeName() + " value");
+            return;
+        }
+        writer.Write(*name);
+    }
     static bool Read(const SaveReader& reader, E& value)
     {
         std::string name;
         if (!reader.Read(name))
             return false;
-        const auto found = EnumFromName<E>(name);
-        if (!found)
-            return reader.Fail("a " + TypeName() + " name, not \"" + name + "\"");
-        value = *found;
-        return true;
+        for (const auto& [known, number] : EnumInfoOf<E>().values)
+            if (known == name)
+            {
+                value = static_cast<E>(number);
+                return true;
+            }
+        return reader.Fail("one of the " + TypeName() + " names (" + EnumInfoOf<E>().NameList() + ")");
     }
 };
 

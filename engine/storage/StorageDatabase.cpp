@@ -200,7 +200,8 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     const std::filesystem::path file = directory / FileName;
     std::shared_ptr<StorageDatabase> database(new StorageDatabase());
     const std::string path = file.string();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // Never created here: a new file only appears through CreateDatabase.
+    const int flags = SQLITE_OPEN_READWRITE;
 
     std::string reason;
     std::error_code ec;
@@ -262,6 +263,14 @@ StorageDatabase::OpenOutcome StorageDatabase::TryOpen(const std::string& target,
         return IsCorruption(code) ? OpenOutcome::Corrupt : OpenOutcome::Unusable;
     }
     sqlite3_extended_result_codes(_db, 1);
+    // SQLite quietly opens a file it may not write read-only; every save
+    // would then fail, so treat it as a file we cannot use.
+    if ((flags & SQLITE_OPEN_READWRITE) && sqlite3_db_readonly(_db, "main") == 1)
+    {
+        reason = "the file is read-only";
+        Close();
+        return OpenOutcome::Unusable;
+    }
     // Until the file has passed the checks, closing must not fold the log
     // into it: a damaged file is kept aside as it was found.
     sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);

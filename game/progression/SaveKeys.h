@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/storage/EnumNames.h"
 #include "game/weapons/WeaponCategory.h"
 
 #include <string>
@@ -34,9 +33,6 @@ public:
 
     // The selected weapon of a category: its name directly followed by
     // SelectedSkin ("SniperSelectedSkin").
-    static std::string SelectedSkinKey(WeaponCategory category)
-    {
-        return std::string(Engine::EnumToName(category)) + SelectedSkin;
-    }
+    static std::string SelectedSkinKey(WeaponCategory category);
 };
 } // namespace StaticData

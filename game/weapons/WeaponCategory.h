@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/storage/EnumNames.h"
-
-#include <array>
-#include <string_view>
+namespace Engine
+{
+template <typename E> struct EnumBuilder;
+}
 
 // The four weapon families. The player owns Sniper, Rocket and Riffle
 // weapons; Gun holds the enemies' weapons and is never offered or saved.
@@ -15,14 +15,5 @@ enum class WeaponCategory
     Gun = 3,
 };
 
-// Saved by name ("Sniper"), never by number.
-template <> struct Engine::EnumNames<WeaponCategory>
-{
-    static constexpr std::string_view typeName = "WeaponCategory";
-    static constexpr std::array<Engine::EnumName<WeaponCategory>, 4> values{{
-        {WeaponCategory::Sniper, "Sniper"},
-        {WeaponCategory::Rocket, "Rocket"},
-        {WeaponCategory::Riffle, "Riffle"},
-        {WeaponCategory::Gun, "Gun"},
-    }};
-};
+// Content and saves write the category by name ("Sniper"), never by number.
+void Describe(Engine::EnumBuilder<WeaponCategory>& type);

@@ -35,12 +35,17 @@ bool IsRecordKey(std::int64_t sequence)
     return sequence % KeyCount >= KeyCount - RecordKeys;
 }
 
-// The child: saves value n under key n % KeyCount for n = first, first + 1, ...
-// and reports each n through the pipe only after Save returned.
+constexpr std::int64_t Ready = -1;
+
+// The child: opens the store, says so, then saves value n under key
+// n % KeyCount for n = first, first + 1, ... and reports each n through the
+// pipe only after Save returned.
 [[noreturn]] void WriteUntilKilled(const std::filesystem::path& dir, std::int64_t first, int reportFd)
 {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     SaveStore store(StorageDatabase::Open(dir));
+    if (write(reportFd, &Ready, sizeof Ready) != sizeof Ready)
+        _exit(1);
     for (std::int64_t n = first; n < first + 1000000; ++n)
     {
         if (IsRecordKey(n))
@@ -78,7 +83,7 @@ std::int64_t StoredSequence(const SaveStore& store, std::int64_t anyOfKey)
 }
 
 // A writer is killed with SIGKILL at random moments, 200 times, on the same
-// database. After each kill the file must be sound and every key must hold
+// database (seeded, so a failure repeats). After each kill the file must be sound and every key must hold
 // the last value whose Save had returned; only the save in flight at the
 // kill may read either way.
 TEST(StorageCrashSafety, EveryCommittedSaveSurvivesAKillAtAnyMoment)
@@ -86,7 +91,7 @@ TEST(StorageCrashSafety, EveryCommittedSaveSurvivesAKillAtAnyMoment)
     StorageTest::TempDirectory dir;
     const auto file = dir.Path() / "longshot.db";
     std::mt19937 random(20261223);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
 
     std::map<int, std::int64_t> committed; // key index -> last reported sequence
     std::int64_t next = 0;
@@ -104,19 +109,29 @@ TEST(StorageCrashSafety, EveryCommittedSaveSurvivesAKillAtAnyMoment)
             WriteUntilKilled(dir.Path(), next, channel[1]);
         }
         close(channel[1]);
+        std::optional<std::int64_t> last;
+        const auto take = [&](std::int64_t reported)
+        {
+            if (reported == Ready)
+                return;
+            committed[static_cast<int>(reported % KeyCount)] = reported;
+            last = reported;
+        };
+        // Most rounds let the writer get going first (a process under the
+        // sanitizers can take milliseconds to start) and then kill it in
+        // the middle of its saves; every tenth kills it wherever it is,
+        // creating or opening the database included.
+        std::int64_t reported = Ready;
+        if (round % 10 != 0)
+            while (reported == Ready && read(channel[0], &reported, sizeof reported) == sizeof reported)
+                take(reported);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the writer stopped by itself";
-
-        std::optional<std::int64_t> last;
-        std::int64_t reported = 0;
         while (read(channel[0], &reported, sizeof reported) == sizeof reported)
-        {
-            committed[static_cast<int>(reported % KeyCount)] = reported;
-            last = reported;
-        }
+            take(reported);
         close(channel[0]);
         if (last)
         {
@@ -147,6 +162,8 @@ TEST(StorageCrashSafety, EveryCommittedSaveSurvivesAKillAtAnyMoment)
                     << expected->second;
         }
     }
+    RecordProperty("saves", static_cast<int>(next));
+    RecordProperty("killsMidRun", killsWithWritesInFlight);
     // Most kills must land mid-run, or the test proved little.
     EXPECT_GT(killsWithWritesInFlight, 100);
     EXPECT_GT(next, 1000);

@@ -228,7 +228,7 @@ TEST(SaveStore, ALoadOfAnotherTypeThanTheSavedOneGivesTheDefault)
     EXPECT_EQ(store.Load("Keys", 0), 2) << "the stored value itself is untouched";
 }
 
-TEST(SaveStore, ANonFiniteFloatIsRefusedAndTheEarlierValueKept)
+TEST(SaveStore, AValueThatCannotBeStoredIsRefusedAndTheEarlierValueKept)
 {
     SaveStore store;
     store.Save("Coins", 10.0f);
@@ -241,7 +241,12 @@ TEST(SaveStore, ANonFiniteFloatIsRefusedAndTheEarlierValueKept)
     EXPECT_EQ(store.Load("Coins", 0.0f), 10.0f);
     EXPECT_EQ(store.Load("sniper_1", WeaponSaveData{}), SampleRecord());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Coins\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Damage is not a finite number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Damage: not a finite number"));
+
+    store.Save("SelectedCategory", WeaponCategory::Rocket);
+    store.Save("SelectedCategory", static_cast<WeaponCategory>(9));
+    EXPECT_EQ(store.Load("SelectedCategory", WeaponCategory::Sniper), WeaponCategory::Rocket);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "9 is not a WeaponCategory value"));
 }
 
 TEST(SaveStore, EveryValueSurvivesARestart)

@@ -148,13 +148,13 @@ TEST(StorageDatabase, TwoDamagedStartsKeepBothFiles)
     EXPECT_TRUE(ReadBytes(kept[0]) != ReadBytes(kept[1]));
 }
 
-// Runs body in a child process that cannot write to dir even when the tests
-// run as root (root ignores directory permissions, so the child drops to
-// nobody). Returns what the child reported: empty means every check held.
-std::string InReadOnlyDirectory(const fs::path& dir, const std::function<std::string()>& body)
+// Runs body in a child process with dir set to the given permissions; when
+// the tests run as root (which ignores permissions) the child drops to nobody.
+// Returns what the child reported: empty means every check held.
+std::string Unprivileged(const fs::path& dir, fs::perms permissions, bool dirWritable,
+                         const std::function<std::string()>& body)
 {
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir, permissions);
     int channel[2];
     if (pipe(channel) != 0)
         return "no pipe";
@@ -165,8 +165,8 @@ std::string InReadOnlyDirectory(const fs::path& dir, const std::function<std::st
         std::string report;
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
             report = "could not drop root";
-        else if (access(dir.c_str(), W_OK) == 0)
-            report = "the directory is still writable";
+        else if ((access(dir.c_str(), W_OK) == 0) != dirWritable)
+            report = "the directory permissions did not take";
         else
             report = body();
         [[maybe_unused]] auto written = write(channel[1], report.data(), report.size());
@@ -185,6 +185,14 @@ std::string InReadOnlyDirectory(const fs::path& dir, const std::function<std::st
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return "the child crashed";
     return report;
+}
+
+constexpr fs::perms ReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+
+std::string InReadOnlyDirectory(const fs::path& dir, const std::function<std::string()>& body)
+{
+    return Unprivileged(dir, ReadOnly, false, body);
 }
 
 TEST(StorageDatabase, AReadOnlyDirectoryLeavesAWorkingStoreInMemory)
@@ -245,6 +253,34 @@ TEST(StorageDatabase, AReadOnlyDirectoryStillServesTheProgressAlreadyThere)
     EXPECT_EQ(report, "");
     EXPECT_TRUE(KeptFiles(dir.Path()).empty());
     EXPECT_TRUE(ReadBytes(dir.Path() / "longshot.db") == before);
+}
+
+TEST(StorageDatabase, AFileThatMayNotBeWrittenIsServedFromMemory)
+{
+    StorageTest::TempDirectory dir;
+    {
+        SaveStore saves(StorageDatabase::Open(dir.Path()));
+        saves.Save("Keys", 2);
+    }
+    const fs::path file = dir.Path() / "longshot.db";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadBytes(file);
+    const std::string report = Unprivileged(dir.Path(), fs::perms::all, true,
+                                            [&]() -> std::string
+                                            {
+                                                LogCapture log;
+                                                SaveStore saves(StorageDatabase::Open(dir.Path()));
+                                                if (saves.IsPersistent())
+                                                    return "the store claims to be on disk";
+                                                if (!log.Contains(LogLevel::Error, "read-only"))
+                                                    return "no clear message";
+                                                if (saves.Load("Keys", 0) != 2)
+                                                    return "the stored progress was not read";
+                                                return "";
+                                            });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+    EXPECT_TRUE(ReadBytes(file) == before);
 }
 
 TEST(StorageDatabase, InMemoryStoresAreSeparate)

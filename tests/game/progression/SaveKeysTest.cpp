@@ -1,5 +1,6 @@
 #include "game/progression/SaveKeys.h"
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/storage/PreferenceStore.h"
@@ -58,9 +59,11 @@ TEST(SaveKeys, WeaponCategoryNamesMatchTheirValues)
     EXPECT_EQ(static_cast<int>(WeaponCategory::Rocket), 1);
     EXPECT_EQ(static_cast<int>(WeaponCategory::Riffle), 2);
     EXPECT_EQ(static_cast<int>(WeaponCategory::Gun), 3);
-    for (const auto& entry : Engine::EnumNames<WeaponCategory>::values)
-        EXPECT_EQ(Engine::EnumFromName<WeaponCategory>(Engine::EnumToName(entry.value)), entry.value);
-    EXPECT_FALSE(Engine::EnumFromName<WeaponCategory>("sniper")) << "names are case-sensitive";
+    const auto& info = Engine::EnumInfoOf<WeaponCategory>();
+    EXPECT_EQ(info.name, "WeaponCategory");
+    EXPECT_EQ(info.NameList(), "Sniper, Rocket, Riffle, Gun");
+    for (const auto& [name, value] : info.values)
+        EXPECT_EQ(*info.NameOf(value), name);
 }
 
 using Default = std::variant<bool, int, float, WeaponCategory, std::vector<int>, WeaponSaveData>;
