@@ -234,9 +234,19 @@ void SceneManager::Destroy(Component& component)
     _componentQueue.emplace_back(&component);
 }
 
+bool SceneManager::RefuseNestedPhase(const char* phase) const
+{
+    if (_iterating == 0)
+        return false;
+    // Freeing or re-running components from inside a component call would
+    // pull the list out from under the loop that made the call.
+    Log::Error("SceneManager::{} called from inside a component call; ignored", phase);
+    return true;
+}
+
 void SceneManager::RunDestruction()
 {
-    if (_destroying)
+    if (_destroying || RefuseNestedPhase("RunDestruction"))
         return;
     _destroying = true;
     for (int pass = 0; pass < MaxDestructionPasses && (!_objectQueue.empty() || !_componentQueue.empty());
@@ -432,6 +442,9 @@ void SceneManager::DestroyAll()
 
 void SceneManager::RunStart()
 {
+    if (RefuseNestedPhase("RunStart"))
+        return;
+    ++_iterating;
     // Components added by a Start wait for the next frame's Start phase.
     const std::size_t count = _startQueue.size();
     std::size_t write = 0;
@@ -451,10 +464,14 @@ void SceneManager::RunStart()
     // Keep what was appended during the loop after what is still waiting.
     _startQueue.erase(_startQueue.begin() + static_cast<std::ptrdiff_t>(write),
                       _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
+    --_iterating;
 }
 
 void SceneManager::RunUpdate()
 {
+    if (RefuseNestedPhase("RunUpdate"))
+        return;
+    ++_iterating;
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -462,10 +479,14 @@ void SceneManager::RunUpdate()
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
             c->Update();
     }
+    --_iterating;
 }
 
 void SceneManager::RunLateUpdate()
 {
+    if (RefuseNestedPhase("RunLateUpdate"))
+        return;
+    ++_iterating;
     const std::size_t count = _behaviours.size();
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -473,6 +494,7 @@ void SceneManager::RunLateUpdate()
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
             c->LateUpdate();
     }
+    --_iterating;
 }
 
 // ---------------------------------------------------------------- queries
@@ -585,7 +607,8 @@ void SceneManager::RunPendingLoad()
     // waits for the next frame.
     // A request made earlier in this same frame (by an input system) also
     // waits, so that a load never completes in the frame that asked for it.
-    if (_pendingLoads.empty() || _pendingLoads.front().requestedInFrame >= _engine.time.frameCount)
+    if (_pendingLoads.empty() || _pendingLoads.front().requestedInFrame >= _engine.time.frameCount ||
+        RefuseNestedPhase("RunPendingLoad"))
         return;
     SceneLoadOperation* operation = _pendingLoads.front().operation;
     _pendingLoads.erase(_pendingLoads.begin());

@@ -122,6 +122,7 @@ private:
     void PurgeDestroyedComponents();
     bool PerformLoad(SceneLoadOperation& operation);
     SceneLoadOperation& RefuseIndex(int buildIndex);
+    bool RefuseNestedPhase(const char* phase) const;
     int BuildIndexOf(const std::string& name) const;
     // Reusable lists for tree walks that may nest (a callback activating
     // another object), so that activation does not allocate.
@@ -158,6 +159,7 @@ private:
     std::vector<std::unique_ptr<std::vector<SceneObject*>>> _scratch;
     std::size_t _scratchDepth = 0;
 
+    int _iterating = 0; // inside RunStart / RunUpdate / RunLateUpdate
     bool _inFrame = false;
     bool _loading = false;
     bool _destroying = false;

@@ -327,6 +327,26 @@ TEST_F(LifecycleTest, DestroyAllFromInsideAFrameWaitsForTheFrameEnd)
     EXPECT_EQ(engine.Scenes().ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, PhasesRunFromInsideAComponentCallAreRefused)
+{
+    auto& a = AddProbe(CreateObject("A"), "a");
+    auto& victim = CreateObject("Victim");
+    Engine::Ref<Engine::SceneObject> victimRef = &victim;
+    Step();
+    Take();
+    a.onUpdate = [&]
+    {
+        engine.Destroy(*victimRef);
+        engine.Scenes().RunDestruction();
+        engine.Scenes().RunUpdate();
+        EXPECT_TRUE(victimRef) << "not freed under the running update";
+    };
+    Step();
+    EXPECT_THAT(Take(), ElementsAre("a:Update", "a:LateUpdate"));
+    EXPECT_FALSE(victimRef);
+    EXPECT_EQ(logs.Count(Engine::LogLevel::Error), 2u);
+}
+
 TEST_F(LifecycleTest, EngineShutdownDestroysEverythingOnce)
 {
     std::vector<std::string> shutdownJournal;
