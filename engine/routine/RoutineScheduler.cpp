@@ -181,6 +181,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const Component* owner)
     slot.frame = routine.Release();
     slot.owned = owner != nullptr;
     slot.owner = owner ? owner->Id() : ObjectId{};
+    slot.object = owner ? &owner->GetSceneObject() : nullptr;
     if (owner)
         _frame = owner->GetTime().frameCount;
     ++_liveCount;
@@ -214,6 +215,7 @@ void RoutineScheduler::Finish(std::uint32_t index)
     slot.frame = {};
     slot.owned = false;
     slot.owner = {};
+    slot.object = nullptr;
     slot.executing = false;
     slot.stopRequested = false;
     slot.generation = NextGeneration(slot.generation);
@@ -269,10 +271,7 @@ bool RoutineScheduler::OwnerAllowsResume(const Slot& slot) const
 {
     if (!slot.owned)
         return true;
-    const Object* object = Object::Resolve(slot.owner);
-    if (!object)
-        return false;
-    return static_cast<const Component*>(object)->GetSceneObject().IsActiveInHierarchy();
+    return Object::Resolve(slot.owner) && slot.object->IsActiveInHierarchy();
 }
 
 bool RoutineScheduler::WaitIsOver(Routine::promise_type& routine, const Time& time)

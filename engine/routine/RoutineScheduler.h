@@ -11,6 +11,7 @@
 namespace Engine
 {
 class Component;
+class SceneObject;
 struct Time;
 
 // Runs the engine's routines. Each routine belongs to the component that
@@ -52,6 +53,10 @@ private:
     {
         Routine::Handle frame;
         ObjectId owner; // null for routines nobody owns
+        // The owner's object, read only while the owner resolves: a
+        // component stays on one object for life, and skipping the
+        // component itself saves a cache miss per resume.
+        const SceneObject* object = nullptr;
         bool owned = false;
         bool executing = false;     // on the call stack right now: destroying it must wait
         bool stopRequested = false; // stopped while executing
