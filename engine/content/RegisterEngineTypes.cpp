@@ -1,14 +1,30 @@
 #include "engine/content/RegisterEngineTypes.h"
 
+#include "engine/animation/RegisterAnimationTypes.h"
+#include "engine/audio/RegisterAudioTypes.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBlendSettings.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/path/PathCreator.h"
+#include "engine/render/RegisterRenderTypes.h"
+#include "engine/ui/RegisterUiTypes.h"
 
 namespace Engine
 {
 void RegisterEngineTypes(TypeRegistry& registry)
 {
-    // One line per engine type that content can name; enums need no entry,
-    // their names travel with the fields that use them.
+    // Modules with many types keep their own list; single types are named
+    // here. Enums need no entry: their names travel with the fields.
+    RegisterAnimationTypes(registry);
+    RegisterAudioTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
+    registry.Register<Camera>();
+    registry.Register<CameraBrain>();
+    registry.Register<VirtualCamera>();
+    registry.Register<CameraBlendSettings>();
     registry.Register<PathCreator>();
 }
 } // namespace Engine
