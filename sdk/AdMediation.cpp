@@ -280,4 +280,11 @@ const AdMediation::Banner* AdMediation::FindBanner(const std::string& adUnitId) 
     auto it = _banners.find(adUnitId);
     return it == _banners.end() ? nullptr : &it->second;
 }
+bool AdMediation::AnyBannerVisible() const
+{
+    for (const auto& [unit, banner] : _banners)
+        if (banner.visible)
+            return true;
+    return false;
+}
 } // namespace Sdk

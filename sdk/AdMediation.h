@@ -124,6 +124,7 @@ public:
     void ShowBanner(const std::string& adUnitId);
     void HideBanner(const std::string& adUnitId);
     const Banner* FindBanner(const std::string& adUnitId) const;
+    bool AnyBannerVisible() const;
 
     FullscreenCallbacks Interstitial;
     FullscreenCallbacks Rewarded;
