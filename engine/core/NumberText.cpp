@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace Engine
 {
@@ -41,7 +40,13 @@ Decimal ShortestDecimal(float value)
     for (std::size_t i = 0; i < e; ++i)
         if (text[i] != '.')
             result.digits.push_back(text[i]);
-    result.pointPosition = std::atoi(text.data() + e + 1) + 1;
+    // The buffer is not terminated after the text, so read the exponent within it.
+    std::size_t exponentStart = e + 1;
+    if (text[exponentStart] == '+')
+        ++exponentStart;
+    int exponent = 0;
+    std::from_chars(text.data() + exponentStart, text.data() + text.size(), exponent);
+    result.pointPosition = exponent + 1;
     return result;
 }
 
