@@ -12,6 +12,7 @@ public:
     glm::vec3 size{1.0f};
 
     ColliderShape GetShape() const override;
+    static void Describe(TypeBuilder<BoxCollider>& type);
     glm::vec3 ClosestPoint(glm::vec3 point) const override;
 };
 } // namespace Engine

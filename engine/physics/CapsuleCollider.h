@@ -21,9 +21,13 @@ public:
     Direction direction = Direction::Y;
 
     ColliderShape GetShape() const override;
+    static void Describe(TypeBuilder<CapsuleCollider>& type);
     glm::vec3 ClosestPoint(glm::vec3 point) const override;
 
     // The two end points of the capsule's inner segment and its radius, in world space.
     void GetWorldSegment(glm::vec3& a, glm::vec3& b, float& worldRadius) const;
 };
+
+template <typename E> struct EnumBuilder;
+void Describe(EnumBuilder<CapsuleCollider::Direction>& type);
 } // namespace Engine

@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class PhysicsWorld;
 class Rigidbody;
 
@@ -48,6 +49,8 @@ public:
     int GetLayer() const;
 
     virtual ColliderShape GetShape() const = 0;
+
+    static void Describe(TypeBuilder<Collider>& type);
 
     void OnEnable() override;
     void OnDisable() override;

@@ -104,6 +104,11 @@ struct ColliderEntry
     glm::vec3 scale{1.0f};
     bool trigger = false;
     int layer = 0;
+    // The scaled shape, for exact ray tests.
+    glm::vec3 halfExtents{0.5f};
+    float radius = 0.5f;
+    float halfSegment = 0.0f;
+    int axis = 1;
 
     std::unique_ptr<btCollisionShape> btShape;
     // Set when the collider stands alone in the world: no rigid body, or a
@@ -273,6 +278,8 @@ struct PhysicsWorld::Impl
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> swept;
     std::vector<PendingEvent> events;
     std::vector<ColliderEntry*> movers;
+    std::vector<const btDbvtNode*> rayStack;
+    int addedSinceOptimize = 0;
 
     // --- registry operations ---
     ColliderEntry& NewCollider(Collider& collider);
@@ -288,6 +295,7 @@ struct PhysicsWorld::Impl
     void SyncCollider(ColliderEntry& e);
     void SyncBody(BodyEntry& b, bool forStep);
     std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, glm::vec3 scale) const;
+    static void MeasureShape(ColliderEntry& e);
     void RebuildCompound(BodyEntry& b);
     void ConfigureBody(BodyEntry& b);
     void ReAdd(BodyEntry& b);
@@ -335,6 +343,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
     events.reserve(256);
     swept.reserve(64);
     movers.reserve(256);
+    rayStack.reserve(128);
 }
 
 PhysicsWorld::Impl::~Impl()
@@ -830,6 +839,32 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const ColliderSh
     return std::make_unique<btSphereShape>(Smallest);
 }
 
+void PhysicsWorld::Impl::MeasureShape(ColliderEntry& e)
+{
+    // The same sizes MakeShape gives Bullet.
+    constexpr float Smallest = 1e-4f;
+    const glm::vec3 scale = e.scale;
+    const ColliderShape& shape = e.shape;
+    switch (shape.kind)
+    {
+    case ColliderShape::Kind::Box:
+        e.halfExtents = glm::max(glm::abs(shape.size) * scale * 0.5f, glm::vec3(Smallest));
+        break;
+    case ColliderShape::Kind::Sphere:
+        e.radius = std::max(std::abs(shape.size.x) * std::max(scale.x, std::max(scale.y, scale.z)), Smallest);
+        break;
+    case ColliderShape::Kind::Capsule:
+    {
+        const int d = std::clamp(shape.direction, 0, 2);
+        e.axis = d;
+        e.radius =
+            std::max(std::abs(shape.size.x) * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]), Smallest);
+        e.halfSegment = std::max(0.0f, std::abs(shape.size.y) * scale[d] - 2.0f * e.radius) * 0.5f;
+        break;
+    }
+    }
+}
+
 void PhysicsWorld::Impl::EnsureSynced()
 {
     if (needsSync || syncedFrame != engine.time.frameCount)
@@ -846,6 +881,13 @@ void PhysicsWorld::Impl::Sync(bool forStep)
     for (BodyEntry* b : bodyOrder)
         SyncBody(*b, forStep);
     retiredShapes.clear();
+    // A level just built leaves the broadphase trees lopsided; rays pay for
+    // that on every cast, so rebuild them once.
+    if (addedSinceOptimize > 64)
+    {
+        broadphase.optimize();
+        addedSinceOptimize = 0;
+    }
     syncedFrame = engine.time.frameCount;
     needsSync = false;
 }
@@ -924,6 +966,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
         e.trigger = c.isTrigger;
         e.body = body;
         e.btShape = MakeShape(shape, scale);
+        MeasureShape(e);
         e.btShape->setUserPointer(&e);
         if (body && !e.trigger)
         {
@@ -945,6 +988,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
             e.object->setCollisionFlags(flags);
             e.object->setFriction(0.6f);
             world.addCollisionObject(e.object.get());
+            ++addedSinceOptimize;
             // A collider that was just switched on does not sweep in from its old place.
             e.stepPose = e.pose;
             e.hasStepPose = false;
@@ -1656,6 +1700,11 @@ void PhysicsWorld::Impl::DeliverExitsOf(ColliderEntry& e)
 
 // ---------------------------------------------------------------------------
 // Queries
+//
+// Rays use Bullet's broadphase to find candidates and test the shapes
+// themselves: boxes, spheres and capsules have exact closed forms that are
+// both faster and more precise than a general convex cast. As with the
+// usual engines, a ray that starts inside a collider does not hit it.
 
 namespace
 {
@@ -1666,77 +1715,275 @@ struct RayFilter
 
     bool Accepts(const ColliderEntry& e) const
     {
-        if (!e.live || !e.collider)
+        if (!e.live || !e.collider || !e.built)
             return false;
         // Read the live values: a layer change this frame counts at once.
         return mask.Contains(e.collider->GetLayer()) && (hitTriggers || !e.collider->isTrigger);
-    }
-    bool MayHit(const btBroadphaseProxy* proxy) const
-    {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const auto* h = static_cast<const Handle*>(object->getUserPointer());
-        if (!h)
-            return false;
-        if (h->collider)
-            return Accepts(*h->collider);
-        // Bodies may mix layers; each collider is checked when hit.
-        return !h->body->children.empty();
     }
 };
 
 struct RayCandidate
 {
     ColliderEntry* entry = nullptr;
-    float fraction = 1.0f;
+    float distance = 0.0f;
     glm::vec3 normal{0.0f};
 };
 
-glm::vec3 WorldNormal(const btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace)
+struct LocalRay
 {
-    btVector3 n = result.m_hitNormalLocal;
-    if (!normalInWorldSpace)
-        n = result.m_collisionObject->getWorldTransform().getBasis() * n;
-    return ToGlm(n.normalized());
-}
-
-struct ClosestRay : btCollisionWorld::RayResultCallback
-{
-    explicit ClosestRay(RayFilter f) : filter(f) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayHit(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* e = PhysicsWorld::Impl::ResolveChild(result.m_collisionObject, child);
-        if (!e || !filter.Accepts(*e) || result.m_hitFraction >= m_closestHitFraction)
-            return m_closestHitFraction;
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        best.entry = e;
-        best.fraction = result.m_hitFraction;
-        best.normal = WorldNormal(result, normalInWorldSpace);
-        return m_closestHitFraction;
-    }
-    RayFilter filter;
-    RayCandidate best;
+    glm::vec3 origin;
+    glm::vec3 direction; // unit length
 };
 
-struct AllRays : btCollisionWorld::RayResultCallback
+// Into the shape's frame (rotation and centre; scale is already in its sizes).
+LocalRay ToLocal(const btTransform& pose, glm::vec3 origin, glm::vec3 direction)
 {
-    AllRays(RayFilter f, std::vector<RayCandidate>& out) : filter(f), found(out) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayHit(proxy); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
+    const btMatrix3x3& basis = pose.getBasis();
+    // v * M is the transpose applied to v: back into the shape's axes.
+    const btVector3 o = (ToBt(origin) - pose.getOrigin()) * basis;
+    const btVector3 d = ToBt(direction) * basis;
+    return LocalRay{ToGlm(o), ToGlm(d)};
+}
+
+bool RayBox(const LocalRay& ray, glm::vec3 half, float& t, glm::vec3& normal)
+{
+    float near = -std::numeric_limits<float>::infinity();
+    float far = std::numeric_limits<float>::infinity();
+    int axis = -1;
+    for (int i = 0; i < 3; ++i)
     {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderEntry* e = PhysicsWorld::Impl::ResolveChild(result.m_collisionObject, child);
-        if (e && filter.Accepts(*e))
+        if (std::abs(ray.direction[i]) < 1e-12f)
         {
-            m_collisionObject = result.m_collisionObject;
-            found.push_back(RayCandidate{e, result.m_hitFraction, WorldNormal(result, normalInWorldSpace)});
+            if (ray.origin[i] < -half[i] || ray.origin[i] > half[i])
+                return false;
+            continue;
         }
-        return m_closestHitFraction; // stays 1: keep going
+        const float inverse = 1.0f / ray.direction[i];
+        float t1 = (-half[i] - ray.origin[i]) * inverse;
+        float t2 = (half[i] - ray.origin[i]) * inverse;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        if (t1 > near)
+        {
+            near = t1;
+            axis = i;
+        }
+        far = std::min(far, t2);
+        if (near > far)
+            return false;
     }
-    RayFilter filter;
-    std::vector<RayCandidate>& found;
+    if (axis < 0 || near < 0.0f)
+        return false; // starts inside, or the box is behind
+    t = near;
+    normal = glm::vec3(0.0f);
+    normal[axis] = ray.direction[axis] > 0.0f ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(glm::vec3 origin, glm::vec3 direction, glm::vec3 centre, float radius, float& t)
+{
+    const glm::vec3 oc = origin - centre;
+    const float c = glm::dot(oc, oc) - radius * radius;
+    if (c <= 0.0f)
+        return false; // starts inside
+    const float b = glm::dot(oc, direction);
+    const float discriminant = b * b - c;
+    if (b > 0.0f || discriminant < 0.0f)
+        return false;
+    t = -b - std::sqrt(discriminant);
+    return t >= 0.0f;
+}
+
+// The segment runs along the local axis from -halfSegment to +halfSegment.
+bool RayCapsule(const LocalRay& ray, int axis, float halfSegment, float radius, float& t, glm::vec3& normal)
+{
+    glm::vec3 a(0.0f), b(0.0f);
+    a[axis] = -halfSegment;
+    b[axis] = halfSegment;
+
+    const auto onAxis = [&](glm::vec3 p)
+    {
+        glm::vec3 q(0.0f);
+        q[axis] = glm::clamp(p[axis], -halfSegment, halfSegment);
+        return q;
+    };
+
+    if (glm::length(ray.origin - onAxis(ray.origin)) <= radius)
+        return false; // starts inside
+
+    float best = std::numeric_limits<float>::infinity();
+    // The side: a ray against an infinite cylinder, kept where it meets the straight part.
+    glm::vec3 o = ray.origin, d = ray.direction;
+    o[axis] = 0.0f;
+    d[axis] = 0.0f;
+    const float qa = glm::dot(d, d);
+    if (qa > 1e-12f)
+    {
+        const float qb = glm::dot(o, d);
+        const float qc = glm::dot(o, o) - radius * radius;
+        const float discriminant = qb * qb - qa * qc;
+        if (discriminant >= 0.0f)
+        {
+            const float side = (-qb - std::sqrt(discriminant)) / qa;
+            const float along = ray.origin[axis] + side * ray.direction[axis];
+            if (side >= 0.0f && along >= -halfSegment && along <= halfSegment)
+                best = side;
+        }
+    }
+    // The two caps.
+    for (const glm::vec3& end : {a, b})
+    {
+        float cap;
+        if (RaySphere(ray.origin, ray.direction, end, radius, cap) && cap < best)
+            best = cap;
+    }
+    if (!std::isfinite(best))
+        return false;
+    t = best;
+    const glm::vec3 point = ray.origin + ray.direction * t;
+    normal = glm::normalize(point - onAxis(point));
+    return true;
+}
+
+// Exact ray test against one collider's scaled shape.
+bool RayCollider(const ColliderEntry& e, glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                 RayCandidate& out)
+{
+    const LocalRay ray = ToLocal(e.pose, origin, direction);
+    float t = 0.0f;
+    glm::vec3 normal(0.0f);
+    bool hit = false;
+    switch (e.shape.kind)
+    {
+    case ColliderShape::Kind::Box:
+        hit = RayBox(ray, e.halfExtents, t, normal);
+        break;
+    case ColliderShape::Kind::Sphere:
+        hit = RaySphere(ray.origin, ray.direction, glm::vec3(0.0f), e.radius, t);
+        if (hit)
+            normal = glm::normalize(ray.origin + ray.direction * t);
+        break;
+    case ColliderShape::Kind::Capsule:
+        hit = RayCapsule(ray, e.axis, e.halfSegment, e.radius, t, normal);
+        break;
+    }
+    if (!hit || t > maxDistance)
+        return false;
+    out.entry = const_cast<ColliderEntry*>(&e);
+    out.distance = t;
+    out.normal = ToGlm(e.pose.getBasis() * ToBt(normal));
+    return true;
+}
+
+// Walks Bullet's two broadphase trees along the ray, nearer child first,
+// testing the colliders in each leaf it reaches. For the nearest hit the
+// search distance shrinks with every hit, so most of a crowded level is
+// never visited.
+class RayWalk
+{
+public:
+    RayWalk(RayFilter filter, glm::vec3 origin, glm::vec3 direction, float maxDistance, bool nearestOnly)
+        : _filter(filter), _origin(origin), _direction(direction), _limit(maxDistance),
+          _nearestOnly(nearestOnly)
+    {
+        for (int i = 0; i < 3; ++i)
+            _inverse[i] = direction[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / direction[i];
+    }
+
+    template <typename OnHit>
+    void Run(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, OnHit&& onHit)
+    {
+        for (const btDbvt& tree : broadphase.m_sets)
+        {
+            if (!tree.m_root)
+                continue;
+            stack.clear();
+            stack.push_back(tree.m_root);
+            while (!stack.empty())
+            {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                float entry = 0.0f;
+                if (!Enters(node->volume, entry) || entry > _limit)
+                    continue;
+                if (node->isleaf())
+                {
+                    Leaf(*static_cast<const btBroadphaseProxy*>(node->data), onHit);
+                    continue;
+                }
+                float near0 = 0.0f, near1 = 0.0f;
+                const bool hit0 = Enters(node->childs[0]->volume, near0);
+                const bool hit1 = Enters(node->childs[1]->volume, near1);
+                // Pushed far first, so the near child is taken next.
+                if (hit0 && hit1)
+                {
+                    const bool zeroFirst = near0 <= near1;
+                    stack.push_back(zeroFirst ? node->childs[1] : node->childs[0]);
+                    stack.push_back(zeroFirst ? node->childs[0] : node->childs[1]);
+                }
+                else if (hit0)
+                    stack.push_back(node->childs[0]);
+                else if (hit1)
+                    stack.push_back(node->childs[1]);
+            }
+        }
+    }
+
+private:
+    bool Enters(const btDbvtVolume& box, float& entry) const
+    {
+        float t0 = 0.0f, t1 = _limit;
+        const btVector3& min = box.Mins();
+        const btVector3& max = box.Maxs();
+        for (int i = 0; i < 3; ++i)
+        {
+            float a = (min[i] - _origin[i]) * _inverse[i];
+            float b = (max[i] - _origin[i]) * _inverse[i];
+            if (std::isnan(a) || std::isnan(b))
+            {
+                // Parallel to this slab: inside it or never.
+                if (_origin[i] < min[i] || _origin[i] > max[i])
+                    return false;
+                continue;
+            }
+            if (a > b)
+                std::swap(a, b);
+            t0 = std::max(t0, a);
+            t1 = std::min(t1, b);
+            if (t0 > t1)
+                return false;
+        }
+        entry = t0;
+        return true;
+    }
+
+    template <typename OnHit> void Leaf(const btBroadphaseProxy& proxy, OnHit& onHit)
+    {
+        const auto* object = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const auto* h = static_cast<const Handle*>(object->getUserPointer());
+        if (!h)
+            return;
+        if (h->collider)
+            Test(*h->collider, onHit);
+        else
+            for (const ColliderEntry* child : h->body->children)
+                Test(*child, onHit);
+    }
+
+    template <typename OnHit> void Test(const ColliderEntry& e, OnHit& onHit)
+    {
+        RayCandidate candidate;
+        if (!_filter.Accepts(e) || !RayCollider(e, _origin, _direction, _limit, candidate))
+            return;
+        onHit(candidate);
+        if (_nearestOnly)
+            _limit = candidate.distance;
+    }
+
+    RayFilter _filter;
+    glm::vec3 _origin, _direction, _inverse;
+    float _limit;
+    bool _nearestOnly;
 };
 
 bool PrepareRay(const char* what, glm::vec3 origin, glm::vec3& direction, float& maxDistance)
@@ -1759,10 +2006,9 @@ bool PrepareRay(const char* what, glm::vec3 origin, glm::vec3& direction, float&
     return true;
 }
 
-void FillHit(RaycastHit& hit, const RayCandidate& candidate, glm::vec3 origin, glm::vec3 direction,
-             float maxDistance)
+void FillHit(RaycastHit& hit, const RayCandidate& candidate, glm::vec3 origin, glm::vec3 direction)
 {
-    hit.distance = candidate.fraction * maxDistance;
+    hit.distance = candidate.distance;
     hit.point = origin + direction * hit.distance;
     hit.normal = candidate.normal;
     hit.collider = candidate.entry->collider;
@@ -1777,11 +2023,19 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     if (_impl->shutDown || !PrepareRay("Raycast", origin, direction, maxDistance))
         return false;
     _impl->EnsureSynced();
-    ClosestRay callback(RayFilter{layerMask, _impl->HitTriggers(triggers)});
-    _impl->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
-    if (!callback.best.entry)
+    RayCandidate best;
+    RayWalk walk(RayFilter{layerMask, _impl->HitTriggers(triggers)}, origin, direction, maxDistance, true);
+    walk.Run(_impl->broadphase, _impl->rayStack,
+             [&](const RayCandidate& candidate)
+             {
+                 // Ties go to the collider registered first, so results repeat.
+                 if (!best.entry || candidate.distance < best.distance ||
+                     (candidate.distance == best.distance && candidate.entry->serial < best.entry->serial))
+                     best = candidate;
+             });
+    if (!best.entry)
         return false;
-    FillHit(hit, callback.best, origin, direction, maxDistance);
+    FillHit(hit, best, origin, direction);
     return true;
 }
 
@@ -1792,17 +2046,18 @@ int PhysicsWorld::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDis
         return 0;
     _impl->EnsureSynced();
     std::vector<RayCandidate> found;
-    AllRays callback(RayFilter{layerMask, _impl->HitTriggers(triggers)}, found);
-    _impl->world.rayTest(ToBt(origin), ToBt(origin + direction * maxDistance), callback);
+    RayWalk walk(RayFilter{layerMask, _impl->HitTriggers(triggers)}, origin, direction, maxDistance, false);
+    walk.Run(_impl->broadphase, _impl->rayStack,
+             [&](const RayCandidate& candidate) { found.push_back(candidate); });
     std::sort(found.begin(), found.end(),
               [](const RayCandidate& x, const RayCandidate& y) {
-                  return x.fraction != y.fraction ? x.fraction < y.fraction
+                  return x.distance != y.distance ? x.distance < y.distance
                                                   : x.entry->serial < y.entry->serial;
               });
     for (const RayCandidate& candidate : found)
     {
         RaycastHit hit;
-        FillHit(hit, candidate, origin, direction, maxDistance);
+        FillHit(hit, candidate, origin, direction);
         hits.push_back(hit);
     }
     return static_cast<int>(found.size());

@@ -8,6 +8,7 @@
 
 namespace Engine
 {
+template <typename T> struct TypeBuilder;
 class PhysicsWorld;
 
 // How AddForce and AddTorque read their vector.
@@ -42,6 +43,9 @@ constexpr bool HasConstraint(RigidbodyConstraints set, RigidbodyConstraints flag
     return (static_cast<std::uint32_t>(set) & static_cast<std::uint32_t>(flag)) ==
            static_cast<std::uint32_t>(flag);
 }
+
+template <typename E> struct EnumBuilder;
+void Describe(EnumBuilder<RigidbodyConstraints>& type);
 
 // Makes its scene object a simulated body. The colliders on the object and on
 // its children (down to the next rigid body) form the body's shape. A dynamic
@@ -79,6 +83,8 @@ public:
     // what is in the way, a dynamic one is placed there.
     void MovePosition(glm::vec3 position);
     void MoveRotation(glm::quat rotation);
+
+    static void Describe(TypeBuilder<Rigidbody>& type);
 
     bool IsSleeping() const { return _sleeping; }
     void WakeUp();

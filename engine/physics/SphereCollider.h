@@ -12,6 +12,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape GetShape() const override;
+    static void Describe(TypeBuilder<SphereCollider>& type);
     glm::vec3 ClosestPoint(glm::vec3 point) const override;
 };
 } // namespace Engine

@@ -2,6 +2,11 @@
 
 namespace Helpers
 {
+void CollisionNotifier::Describe(Engine::TypeBuilder<CollisionNotifier>& type)
+{
+    type.Name("CollisionNotifier");
+}
+
 void CollisionNotifier::OnCollisionEnter(const Engine::Collision& collision)
 {
     OnCustomCollisionEnter.Raise(collision);

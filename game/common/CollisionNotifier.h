@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -16,6 +17,8 @@ public:
     Engine::Event<const Engine::Collision&> OnCustomCollisionExit;
     Engine::Event<Engine::Collider&> OnCustomTriggerEnter;
     Engine::Event<Engine::Collider&> OnCustomTriggerExit;
+
+    static void Describe(Engine::TypeBuilder<CollisionNotifier>& type);
 
     void OnCollisionEnter(const Engine::Collision& collision) override;
     void OnCollisionExit(const Engine::Collision& collision) override;

@@ -2,6 +2,11 @@
 
 namespace Helpers
 {
+void CustomCollisionNotifier::Describe(Engine::TypeBuilder<CustomCollisionNotifier>& type)
+{
+    type.Name("CustomCollisionNotifier").Field("collider", &CustomCollisionNotifier::_collider);
+}
+
 void CustomCollisionNotifier::OnCreate()
 {
     if (!_collider)

@@ -13,6 +13,8 @@ public:
     Engine::Collider* GetCollider() const { return _collider.Get(); }
     void SetCollider(Engine::Collider* collider) { _collider = collider; }
 
+    static void Describe(Engine::TypeBuilder<CustomCollisionNotifier>& type);
+
     void OnCreate() override;
 
 private:
