@@ -19,8 +19,9 @@ void PathCreator::Describe(TypeBuilder<PathCreator>& type)
 
 void PathCreator::OnCreate()
 {
+    // A path made in code gets its anchors after creation; only a partial set is worth a word here.
     if (!_built)
-        Rebuild();
+        Rebuild(!anchors.empty());
 }
 
 void PathCreator::SetAnchors(std::vector<glm::vec3> newAnchors, bool closed)
@@ -32,15 +33,15 @@ void PathCreator::SetAnchors(std::vector<glm::vec3> newAnchors, bool closed)
 
 void PathCreator::NotifyPathModified()
 {
-    Rebuild();
+    Rebuild(true);
     pathUpdated.Raise();
 }
 
-void PathCreator::Rebuild()
+void PathCreator::Rebuild(bool reportTooFew)
 {
     _built = true;
     _worldValid = false;
-    if (anchors.size() < 2)
+    if (anchors.size() < 2 && reportTooFew)
         Log::Warning("PathCreator '{}': a path needs at least two anchors, it has {}",
                      GetSceneObject().GetName(), anchors.size());
     _curve = BezierPath(anchors, isClosed);
@@ -50,7 +51,7 @@ void PathCreator::Rebuild()
 const VertexPath& PathCreator::WorldPath() const
 {
     if (!_built)
-        const_cast<PathCreator*>(this)->Rebuild(); // queried before creation (an inactive object)
+        const_cast<PathCreator*>(this)->Rebuild(false); // queried before creation (an inactive object)
     const Transform& transform = GetTransform();
     if (!_worldValid || _worldVersion != transform.GetVersion())
     {

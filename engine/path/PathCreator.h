@@ -60,7 +60,7 @@ public:
     glm::vec3 GetClosestPointOnPath(glm::vec3 worldPoint) const;
 
 private:
-    void Rebuild();
+    void Rebuild(bool reportTooFew);
 
     BezierPath _curve;
     VertexPath _localPath;

@@ -15,6 +15,7 @@ namespace
 constexpr int SamplesPerSpacing = 10;
 constexpr int MaxSamplesPerSegment = 10000;
 constexpr float MinSpacing = 0.001f;
+constexpr int MaxVertices = 100000;
 
 // The curve as a fine polyline with running lengths.
 struct DenseCurve
@@ -60,6 +61,13 @@ VertexPath::VertexPath(const BezierPath& curve, float spacing, glm::vec3 up)
     }
     const DenseCurve dense = Sample(curve, spacing);
     const float total = dense.distances.back();
+    if (total / spacing > static_cast<float>(MaxVertices))
+    {
+        const float wider = total / static_cast<float>(MaxVertices);
+        Log::Warning("VertexPath: spacing {} gives more than {} vertices over {}; using {}", spacing,
+                     MaxVertices, total, wider);
+        spacing = wider;
+    }
     const int steps = std::max(1, static_cast<int>(std::lround(total / spacing)));
     if (total <= 0.0f)
     {

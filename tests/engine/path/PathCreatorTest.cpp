@@ -73,6 +73,11 @@ TEST_F(PathCreatorTest, ContentAnchorsAreBuiltOnCreation)
 
 TEST_F(PathCreatorTest, TooFewAnchorsAreReported)
 {
+    // A path made empty and filled in later is no mistake.
+    auto& empty = CreateWith<Engine::PathCreator>("Empty");
+    EXPECT_FALSE(logs.Contains("at least two anchors"));
+    EXPECT_EQ(empty.Length(), 0.0f);
+
     auto& path = MakePath({{1, 0, 0}});
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "at least two anchors"));
     EXPECT_EQ(path.Length(), 0.0f);

@@ -1,5 +1,6 @@
 #include "engine/path/VertexPath.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 
 #include <cmath>
@@ -141,5 +142,17 @@ TEST_F(VertexPathTest, DegeneratePathsGiveNeutralAnswers)
     ExpectNear(single.GetPointAtDistance(4.0f), {1, 2, 3});
     ExpectNear(empty.GetPointAtDistance(4.0f), {0, 0, 0});
     EXPECT_FALSE(std::isnan(straight.GetPointAtDistance(std::nanf("")).x));
+}
+TEST_F(VertexPathTest, SpacingsOutOfReasonAreReportedAndWidened)
+{
+    Engine::LogCapture log;
+    VertexPath fine(BezierPath({{0, 0, 0}, {1000, 0, 0}}, false), 0.001f);
+    VertexPath zero(BezierPath({{0, 0, 0}, {1, 0, 0}}, false), 0.0f);
+
+    EXPECT_LE(fine.NumPoints(), 100001);
+    EXPECT_NEAR(fine.Length(), 1000.0f, 0.01f);
+    EXPECT_LE(zero.NumPoints(), 1001);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "more than 100000 vertices"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "too small"));
 }
 } // namespace
