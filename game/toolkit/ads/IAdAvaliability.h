@@ -2,8 +2,6 @@
 
 #include "game/toolkit/events/AdTypes.h"
 
-#include <string>
-
 namespace Korrin::KorrinToolKit::Runtime
 {
 // Tells whether an ad of a kind is ready to show.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/toolkit/core/KorrinGamesLogCapture.h"
+#include "game/toolkit/core/ManualWallClock.h"
 #include "game/toolkit/core/ToolkitPreferences.h"
 #include "game/toolkit/core/WallClock.h"
 #include "game/toolkit/events/EventsObserver.h"
