@@ -1,5 +1,9 @@
 #include "engine/path/PathCreator.h"
 
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Instantiate.h"
+#include "engine/content/RegisterEngineTypes.h"
+#include "engine/content/Template.h"
 #include "engine/core/Math.h"
 #include "tests/support/TestWorld.h"
 
@@ -101,5 +105,29 @@ TEST_F(PathCreatorTest, LengthTenPathAtSpeedThreeEndsAboutThreePointTwoSecondsAf
     }
     EXPECT_NEAR(elapsed, 3.23f, 0.05f);
     EXPECT_NEAR(10.0f - target.x, 0.3f, 0.05f);
+}
+TEST_F(PathCreatorTest, BuildsFromContentAndCopiesWithItsObject)
+{
+    Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+    Engine::ContentDatabase content(LONGSHOT_CONTENT_DIR);
+    auto path = content.ParseTemplate(R"({"name": "Route", "transform": {"position": [0, 0, 3]},
+        "components": [{"type": "PathCreator",
+                        "fields": {"anchors": [[0, 0, 0], [0, 0, 4], [4, 0, 4]], "vertexSpacing": 0.5}}]})",
+                                      "templates/test/Route.json");
+    ASSERT_NE(path, nullptr);
+
+    Engine::SceneObject* route = Engine::Instantiate(engine, *path);
+    ASSERT_NE(route, nullptr);
+    auto* creator = route->GetComponent<Engine::PathCreator>();
+    ASSERT_NE(creator, nullptr);
+    ExpectNear(creator->GetPointAtDistance(0.0f), {0, 0, 3});
+    ExpectNear(creator->GetPointAtTime(1.0f, EndOfPathInstruction::Stop), {4, 0, 7});
+
+    Engine::SceneObject* copy = Engine::Instantiate(*route);
+    ASSERT_NE(copy, nullptr);
+    auto* copied = copy->GetComponent<Engine::PathCreator>();
+    EXPECT_EQ(copied->NumPoints(), creator->NumPoints());
+    EXPECT_NEAR(copied->Length(), creator->Length(), 1e-4f);
+    EXPECT_TRUE(copied->pathUpdated.Empty());
 }
 } // namespace
