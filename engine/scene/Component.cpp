@@ -19,6 +19,16 @@ const Time& Component::GetTime() const
     return _owner->GetEngine().time;
 }
 
+const std::string& Component::GetName() const
+{
+    return _owner->GetName();
+}
+
+bool Component::CompareTag(std::string_view tag) const
+{
+    return _owner->CompareTag(tag);
+}
+
 bool Component::IsActiveAndEnabled() const
 {
     return _owner && _enabled && _owner->IsActiveInHierarchy();

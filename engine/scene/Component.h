@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     Transform& GetTransform() const;
     Engine& GetEngine() const;
     const Time& GetTime() const;
+
+    // Its object's name and tag, as contact and pointer handlers ask of the other side.
+    const std::string& GetName() const;
+    bool CompareTag(std::string_view tag) const;
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
