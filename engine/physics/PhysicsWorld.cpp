@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -155,11 +156,20 @@ struct BodyEntry
 
     Handle handle;
 };
+struct JointEntry
+{
+    CharacterJoint* joint = nullptr;
+    bool live = false;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    BodyEntry* a = nullptr;
+    BodyEntry* b = nullptr;
+};
 } // namespace PhysicsWorldDetail
 
 using PhysicsWorldDetail::BodyEntry;
 using PhysicsWorldDetail::ColliderEntry;
 using PhysicsWorldDetail::Handle;
+using PhysicsWorldDetail::JointEntry;
 
 namespace
 {
@@ -259,6 +269,8 @@ struct PhysicsWorld::Impl
     std::vector<int> freeColliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<int> freeBodies;
+    std::vector<std::unique_ptr<JointEntry>> joints;
+    std::vector<int> freeJoints;
     std::vector<BodyEntry*> bodyOrder; // parents before children, for write-back
     bool bodyOrderDirty = true;
     std::uint64_t nextSerial = 1;
@@ -287,6 +299,11 @@ struct PhysicsWorld::Impl
     void TearDown(ColliderEntry& e);
     void DestroyBody(BodyEntry& b);
     void DetachAll();
+    BodyEntry* BodyFor(const Rigidbody* rigidbody) const;
+    void BuildJoints();
+    void BuildJoint(JointEntry& j);
+    void DropJoint(JointEntry& j);
+    void DropJointsOf(const BodyEntry& b);
     BodyEntry* FindBody(const Collider& collider);
 
     // --- synchronisation ---
@@ -593,6 +610,7 @@ void PhysicsWorld::Impl::TearDown(ColliderEntry& e)
 
 void PhysicsWorld::Impl::DestroyBody(BodyEntry& b)
 {
+    DropJointsOf(b);
     if (b.inWorld)
         world.removeRigidBody(b.body.get());
     b.inWorld = false;
@@ -603,6 +621,19 @@ void PhysicsWorld::Impl::DestroyBody(BodyEntry& b)
 
 void PhysicsWorld::Impl::DetachAll()
 {
+    for (auto& j : joints)
+        if (j->live)
+        {
+            DropJoint(*j);
+            if (j->joint)
+            {
+                j->joint->_world = nullptr;
+                j->joint->_slot = -1;
+            }
+            j->live = false;
+        }
+    joints.clear();
+    freeJoints.clear();
     for (auto& b : bodies)
         if (b->live)
         {
@@ -635,6 +666,142 @@ void PhysicsWorld::Impl::DetachAll()
     bodyOrder.clear();
     retiredShapes.clear();
     pairs.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Joints
+
+void PhysicsWorld::Register(CharacterJoint& joint)
+{
+    if (_impl->shutDown || joint._world == this)
+        return;
+    if (joint._world)
+        joint._world->Unregister(joint);
+    Impl& impl = *_impl;
+    int slot;
+    if (!impl.freeJoints.empty())
+    {
+        slot = impl.freeJoints.back();
+        impl.freeJoints.pop_back();
+    }
+    else
+    {
+        slot = static_cast<int>(impl.joints.size());
+        impl.joints.push_back(std::make_unique<JointEntry>());
+    }
+    JointEntry& j = *impl.joints[static_cast<std::size_t>(slot)];
+    j = JointEntry{};
+    j.joint = &joint;
+    j.live = true;
+    joint._world = this;
+    joint._slot = slot;
+    impl.needsSync = true;
+}
+
+void PhysicsWorld::Unregister(CharacterJoint& joint)
+{
+    if (joint._world != this || joint._slot < 0)
+    {
+        joint._world = nullptr;
+        joint._slot = -1;
+        return;
+    }
+    JointEntry& j = *_impl->joints[static_cast<std::size_t>(joint._slot)];
+    _impl->DropJoint(j);
+    j.live = false;
+    j.joint = nullptr;
+    _impl->freeJoints.push_back(joint._slot);
+    joint._world = nullptr;
+    joint._slot = -1;
+}
+
+bool PhysicsWorld::IsHolding(const CharacterJoint& joint) const
+{
+    if (joint._world != this || joint._slot < 0)
+        return false;
+    return _impl->joints[static_cast<std::size_t>(joint._slot)]->constraint != nullptr;
+}
+
+BodyEntry* PhysicsWorld::Impl::BodyFor(const Rigidbody* rigidbody) const
+{
+    if (!rigidbody || rigidbody->_slot < 0 || !rigidbody->_world)
+        return nullptr;
+    BodyEntry* b = bodies[static_cast<std::size_t>(rigidbody->_slot)].get();
+    return b->live && b->rigidbody == rigidbody && b->body && b->inWorld ? b : nullptr;
+}
+
+void PhysicsWorld::Impl::BuildJoints()
+{
+    for (auto& j : joints)
+        if (j->live && !j->constraint)
+            BuildJoint(*j);
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointEntry& j)
+{
+    CharacterJoint& joint = *j.joint;
+    BodyEntry* a = BodyFor(joint.GetComponent<Rigidbody>());
+    if (!a)
+        return; // waits until its own body is there
+    Rigidbody* connected = joint.connectedBody.Get();
+    BodyEntry* b = connected ? BodyFor(connected) : nullptr;
+    if (connected && !b)
+        return;
+    if (b == a)
+    {
+        Log::Warning("CharacterJoint on '{}': connected to its own body; ignored",
+                     joint.GetSceneObject().GetName());
+        return;
+    }
+
+    // The joint frame in the world: at the anchor, its x axis along the twist axis.
+    const Transform& t = joint.GetTransform();
+    glm::vec3 axis = glm::length(joint.axis) > 1e-6f ? glm::normalize(joint.axis) : glm::vec3(1, 0, 0);
+    const btQuaternion toAxis = btQuaternion(btVector3(1, 0, 0).cross(ToBt(axis)).length2() > 1e-12f
+                                                 ? btVector3(1, 0, 0).cross(ToBt(axis)).normalized()
+                                                 : btVector3(0, 0, 1),
+                                             btVector3(1, 0, 0).angle(ToBt(axis)));
+    const btTransform frame(ToBt(t.GetRotation()) * toAxis, ToBt(t.TransformPoint(joint.anchor)));
+    const btTransform inA = a->body->getWorldTransform().inverse() * frame;
+    constexpr float Radians = 3.14159265358979f / 180.0f;
+    const float swing = std::clamp(joint.swingLimit, 0.0f, 180.0f) * Radians;
+    const float twist =
+        std::clamp(std::max(std::abs(joint.lowTwistLimit), std::abs(joint.highTwistLimit)), 0.0f, 180.0f) *
+        Radians;
+    if (b)
+        j.constraint = std::make_unique<btConeTwistConstraint>(
+            *a->body, *b->body, inA, b->body->getWorldTransform().inverse() * frame);
+    else
+        j.constraint = std::make_unique<btConeTwistConstraint>(*a->body, inA);
+    j.constraint->setLimit(swing, swing, twist);
+    j.a = a;
+    j.b = b;
+    world.addConstraint(j.constraint.get(), !joint.enableCollision);
+}
+
+void PhysicsWorld::Impl::DropJoint(JointEntry& j)
+{
+    if (j.constraint)
+    {
+        world.removeConstraint(j.constraint.get());
+        // A body asleep on its joint must feel the joint go.
+        for (BodyEntry* body : {j.a, j.b})
+            if (body && body->body && !body->kinematic)
+                body->body->activate(true);
+    }
+    j.constraint.reset();
+    j.a = j.b = nullptr;
+}
+
+void PhysicsWorld::Impl::DropJointsOf(const BodyEntry& b)
+{
+    // Rebuilt when the body comes back.
+    for (auto& j : joints)
+        if (j->live && (j->a == &b || j->b == &b))
+        {
+            DropJoint(*j);
+            needsSync = true;
+        }
 }
 
 BodyEntry* PhysicsWorld::Impl::FindBody(const Collider& collider)
@@ -880,6 +1047,7 @@ void PhysicsWorld::Impl::Sync(bool forStep)
         SortBodies();
     for (BodyEntry* b : bodyOrder)
         SyncBody(*b, forStep);
+    BuildJoints();
     retiredShapes.clear();
     // A level just built leaves the broadphase trees lopsided; rays pay for
     // that on every cast, so rebuild them once.

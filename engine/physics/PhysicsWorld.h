@@ -11,6 +11,7 @@
 
 namespace Engine
 {
+class CharacterJoint;
 class Collider;
 class Rigidbody;
 
@@ -67,6 +68,7 @@ public:
     struct Impl;
 
 private:
+    friend class CharacterJoint;
     friend class Collider;
     friend class Rigidbody;
 
@@ -74,6 +76,9 @@ private:
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    void Register(CharacterJoint& joint);
+    void Unregister(CharacterJoint& joint);
+    bool IsHolding(const CharacterJoint& joint) const;
 
     std::unique_ptr<Impl> _impl;
 };

@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -80,5 +81,6 @@ void RegisterPhysicsTypes(TypeRegistry& registry)
     registry.Register<SphereCollider>();
     registry.Register<CapsuleCollider>();
     registry.Register<Rigidbody>();
+    registry.Register<CharacterJoint>();
 }
 } // namespace Engine
