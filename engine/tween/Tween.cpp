@@ -87,9 +87,9 @@ Tween& Tween::SetTarget(TweenTarget target)
     if (!core)
         return *this;
     TweenManager::Extra& extra = Manager()->ExtraAt(_index);
-    bool animatesObject = core->kind != TweenManager::Kind::Callback &&
-                          core->kind != TweenManager::Kind::Float &&
-                          core->kind != TweenManager::Kind::Sequence;
+    bool animatesObject =
+        core->kind != TweenManager::Kind::Callback && core->kind != TweenManager::Kind::Float &&
+        core->kind != TweenManager::Kind::Vector && core->kind != TweenManager::Kind::Sequence;
     if (animatesObject)
     {
         // The animated transform stays the one whose death ends the tween.

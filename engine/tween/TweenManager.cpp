@@ -5,6 +5,7 @@
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,6 +150,8 @@ void TweenManager::Free(std::uint32_t index)
     // Captured state goes now, not when the slot is next used.
     SetterAt(index).Reset();
     extra.getter.Reset();
+    extra.vectorGetter.Reset();
+    extra.vectorSetter.Reset();
     extra.onUpdate.Reset();
     extra.onComplete.Reset();
     extra.firstChild = extra.lastChild = NoSlot;
@@ -330,6 +333,25 @@ Tween TweenManager::CreateFloat(TweenTarget target, FloatGetter& getter, FloatSe
     return HandleOf(index);
 }
 
+Tween TweenManager::ToVector(TweenTarget target, VectorGetter getter, VectorSetter setter, glm::vec3 endValue,
+                             float duration)
+{
+    if (!setter)
+    {
+        Log::Warning("Tween ToVector: no setter given; nothing to animate");
+        return Tween();
+    }
+    std::uint32_t index = Allocate(Kind::Vector, SanitizedDuration(duration, "ToVector"));
+    Core& core = CoreAt(index);
+    core.target = target.object;
+    core.change = endValue;
+    Extra& extra = ExtraAt(index);
+    extra.vectorGetter = std::move(getter);
+    extra.vectorSetter = std::move(setter);
+    extra.alias.opaque = target.opaque;
+    return HandleOf(index);
+}
+
 // The widget is the target, so the setter never runs after it is destroyed.
 Tween TweenManager::Fade(Graphic& graphic, float endAlpha, float duration)
 {
@@ -350,6 +372,15 @@ Tween TweenManager::Fill(Image& image, float endAmount, float duration)
     Image* i = &image;
     return To(
         i, [i] { return i->GetFillAmount(); }, [i](float amount) { i->SetFillAmount(amount); }, endAmount,
+        duration);
+}
+
+Tween TweenManager::AnchorMove(RectTransform& rect, glm::vec2 endValue, float duration)
+{
+    RectTransform* r = &rect;
+    return ToVector(
+        r, [r] { return glm::vec3(r->anchoredPosition, 0.0f); },
+        [r](glm::vec3 value) { r->anchoredPosition = glm::vec2(value); }, glm::vec3(endValue, 0.0f),
         duration);
 }
 
@@ -594,6 +625,17 @@ bool TweenManager::Begin(std::uint32_t index, Object* target)
         }
         core.change.x -= core.start.x;
         return true;
+    case Kind::Vector:
+        if (extra.vectorGetter)
+        {
+            std::uint32_t generation = core.generation;
+            glm::vec3 value = extra.vectorGetter();
+            if (core.generation != generation || core.state != State::Active)
+                return false;
+            core.start = value;
+        }
+        core.change -= core.start;
+        return true;
     default:
         break;
     }
@@ -679,6 +721,9 @@ void TweenManager::ApplyValue(std::uint32_t index, Object* target, float p, floa
         return;
     case Kind::Float:
         SetterAt(index)(core.start.x + core.change.x * f);
+        return;
+    case Kind::Vector:
+        ExtraAt(index).vectorSetter(core.start + core.change * f);
         return;
     default:
         break;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <vector>
@@ -18,11 +19,14 @@ class AlphaGroup;
 class Graphic;
 class Image;
 class Object;
+class RectTransform;
 class Transform;
 
 using FloatGetter = InlineFunction<float()>;
 // Read every frame, so kept to half a cache line: up to three pointers of captures stay inline.
 using FloatSetter = InlineFunction<void(float), 24>;
+using VectorGetter = InlineFunction<glm::vec3()>;
+using VectorSetter = InlineFunction<void(glm::vec3)>;
 
 // Owns every tween of one engine: a pool of slots reused through a free list,
 // so creating, running and finishing tweens allocates nothing once the pool
@@ -86,11 +90,16 @@ public:
     Tween To(FloatGetter getter, FloatSetter setter, float endValue, float duration);
     // The same bound to a target: killed with the target, silently if it is destroyed.
     Tween To(TweenTarget target, FloatGetter getter, FloatSetter setter, float endValue, float duration);
+    // Any vector (a 2D value passes z = 0), bound to a target like To.
+    Tween ToVector(TweenTarget target, VectorGetter getter, VectorSetter setter, glm::vec3 endValue,
+                   float duration);
     // UI shortcuts, bound to the widget: alpha of an image or text, of a
     // group, and an image's fill amount.
     Tween Fade(Graphic& graphic, float endAlpha, float duration);
     Tween Fade(AlphaGroup& group, float endAlpha, float duration);
     Tween Fill(Image& image, float endAmount, float duration);
+    // The anchored position of a UI rectangle.
+    Tween AnchorMove(RectTransform& rect, glm::vec2 endValue, float duration);
     // Runs callback after `seconds`; real time unless asked for game time.
     Tween DelayedCall(float seconds, TweenCallback callback, TweenClock clock = TweenClock::Real);
     Sequence CreateSequence();
@@ -103,6 +112,7 @@ private:
     {
         Callback,
         Float,
+        Vector,
         Position,
         LocalPosition,
         Rotation,
@@ -156,6 +166,8 @@ private:
     struct alignas(64) Extra
     {
         FloatGetter getter;
+        VectorGetter vectorGetter;
+        VectorSetter vectorSetter;
         TweenCallback onUpdate;
         TweenCallback onComplete;
         TweenTarget alias; // extra kill-by-target identity given with SetTarget

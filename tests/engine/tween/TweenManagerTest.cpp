@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/tween/TweenWorld.h"
 
 #include <gtest/gtest.h>
@@ -296,6 +297,19 @@ TEST_F(TweenManagerTest, WidgetFadeAndFillStopWithTheWidget)
     DestroyNow(image.GetTransform());
     Run(1.0f); // the setters would write into a destroyed image; ASan would tell
     EXPECT_EQ(tweens.ActiveCount(), 0u);
+}
+
+TEST_F(TweenManagerTest, AnchorMoveYoyosARectangle)
+{
+    auto& rect = CreateWith<Engine::RectTransform>("Handle");
+    rect.anchoredPosition = {-30, 5};
+    tweens.AnchorMove(rect, {30, -5}, 0.5f).SetEase(Ease::Linear).SetLoops(2, LoopType::Yoyo);
+    Run(0.25f);
+    EXPECT_NEAR(rect.anchoredPosition.x, 0.0f, 0.5f);
+    Run(0.5f);
+    EXPECT_NEAR(rect.anchoredPosition.x, 0.0f, 0.5f);
+    Run(0.3f);
+    EXPECT_EQ(rect.anchoredPosition, glm::vec2(-30, 5));
 }
 
 TEST_F(TweenManagerTest, BadArgumentsAreReportedAndTheTweenStillBehaves)
