@@ -125,8 +125,11 @@ public:
     requires std::is_member_function_pointer_v<Method> && std::is_invocable_v<Method, Owner*, Args&...>
     void Subscribe(Owner* owner, Method method)
     {
-        if (!owner)
+        if (!owner || !method)
+        {
+            Log::Warning("Event: a member handler needs an owner and a method; not subscribed");
             return;
+        }
         Core().AddMember(owner, method);
     }
 

@@ -346,6 +346,17 @@ TEST_F(EventTest, LargeLambdasAndReferenceArguments)
     EXPECT_EQ(seen, "x7");
 }
 
+TEST_F(EventTest, SubscribingWithoutOwnerOrMethodIsReported)
+{
+    Engine::LogCapture log;
+    Listener a("a", journal);
+    event.Subscribe(static_cast<Listener*>(nullptr), &Listener::OnValue);
+    event.Subscribe(&a, static_cast<void (Listener::*)(int)>(nullptr));
+    event.Raise(1);
+    EXPECT_TRUE(event.Empty());
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2u);
+}
+
 TEST_F(EventTest, SlotsAreReusedAfterRemoval)
 {
     Listener a("a", journal);
