@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <openssl/evp.h>
+#include <unistd.h>
 
 using namespace ToolkitTesting;
 using Runtime::Encryption;
@@ -35,8 +36,9 @@ protected:
     {
         ToolkitTest::SetUp();
         savedRoots = SDKSettings::SearchRoots();
-        folder = std::filesystem::temp_directory_path() /
-                 ("longshot_keyfile_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder =
+            std::filesystem::temp_directory_path() / ("longshot_keyfile_" + std::to_string(::getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder / "toolkit");
     }
     void TearDown() override
