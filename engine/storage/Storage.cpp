@@ -12,6 +12,7 @@ struct Stores
 {
     std::unique_ptr<SaveStore> saves;
     std::unique_ptr<PreferenceStore> preferences;
+    std::string notice;
 };
 
 Stores& Current()
@@ -27,26 +28,31 @@ void EnsureOpen()
 }
 } // namespace
 
-void Storage::Install(std::shared_ptr<StorageDatabase> database)
+void Storage::Install(std::shared_ptr<StorageDatabase> database, std::string notice)
 {
     Current().saves = std::make_unique<SaveStore>(database);
     Current().preferences = std::make_unique<PreferenceStore>(database);
+    Current().notice = std::move(notice);
 }
 
 void Storage::Open(const std::filesystem::path& directory)
 {
     if (directory.empty())
     {
-        Log::Error("No data directory; progress is kept in memory only and will not survive a restart.");
-        OpenInMemory();
+        const std::string message =
+            "No data directory; progress is kept in memory only and will not survive a restart.";
+        Log::Error(message);
+        Install(StorageDatabase::OpenInMemory(), message);
         return;
     }
-    Install(StorageDatabase::Open(directory));
+    auto database = StorageDatabase::Open(directory);
+    std::string notice = database->Notice();
+    Install(std::move(database), std::move(notice));
 }
 
 void Storage::OpenInMemory()
 {
-    Install(StorageDatabase::OpenInMemory());
+    Install(StorageDatabase::OpenInMemory(), {});
 }
 
 void Storage::Reset()
@@ -64,6 +70,11 @@ PreferenceStore& Storage::Preferences()
 {
     EnsureOpen();
     return *Current().preferences;
+}
+
+const std::string& Storage::Notice()
+{
+    return Current().notice;
 }
 
 bool Storage::IsPersistent()

@@ -4,6 +4,7 @@
 #include "engine/storage/SaveStore.h"
 
 #include <filesystem>
+#include <string>
 
 namespace Engine
 {
@@ -25,8 +26,10 @@ public:
     static SaveStore& Saves();
     static PreferenceStore& Preferences();
     static bool IsPersistent();
+    // For the player: what went wrong opening the saves, or empty.
+    static const std::string& Notice();
 
 private:
-    static void Install(std::shared_ptr<StorageDatabase> database);
+    static void Install(std::shared_ptr<StorageDatabase> database, std::string notice);
 };
 } // namespace Engine

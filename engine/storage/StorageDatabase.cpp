@@ -214,20 +214,29 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     else
         outcome = database->TryOpen(path, flags, reason);
 
+    std::string notice;
+    const auto tell = [&notice](const std::string& message)
+    {
+        Log::Error(message);
+        notice += notice.empty() ? message : " " + message;
+    };
+
     if (outcome == OpenOutcome::Corrupt)
     {
         std::filesystem::path kept;
         std::string moveError;
         if (!MoveAside(file, kept, moveError))
         {
-            Log::Error("The save database {} is damaged ({}) and could not be moved aside ({}); it is left "
-                       "untouched and progress is kept in memory only for this session.",
-                       path, reason, moveError);
-            return OpenInMemory();
+            tell(fmt::format("The save database {} is damaged ({}) and could not be moved aside ({}); it is "
+                             "left untouched and progress is kept in memory only for this session.",
+                             path, reason, moveError));
+            auto fallback = OpenInMemory();
+            fallback->_notice = notice;
+            return fallback;
         }
-        Log::Error("The save database {} could not be read ({}). It was kept as {} and the game starts "
-                   "with fresh progress.",
-                   path, reason, kept.string());
+        tell(fmt::format("The save database {} could not be read ({}). It was kept as {} and the game starts "
+                         "with fresh progress.",
+                         path, reason, kept.string()));
         outcome =
             CreateDatabase(file, reason) ? database->TryOpen(path, flags, reason) : OpenOutcome::Unusable;
     }
@@ -236,16 +245,18 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     {
         database->_file = file;
         database->_persistent = true;
+        database->_notice = notice;
         return database;
     }
 
-    Log::Error("The save database {} cannot be written ({}); progress is kept in memory only and will not "
-               "survive a restart.",
-               path, reason);
+    tell(fmt::format("The save database {} cannot be written ({}); progress is kept in memory only and will "
+                     "not survive a restart.",
+                     path, reason));
     auto fallback = OpenInMemory();
     if (std::filesystem::exists(file, ec) && fallback->CopyFrom(file))
         Log::Info("Read {} saved values and {} preferences from {} into memory.", fallback->_saves.size(),
                   fallback->_preferences.size(), path);
+    fallback->_notice = notice;
     return fallback;
 }
 

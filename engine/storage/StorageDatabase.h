@@ -41,6 +41,9 @@ public:
     bool IsPersistent() const { return _persistent; }
     // The database file; empty in memory.
     const std::filesystem::path& File() const { return _file; }
+    // What the player should be told about the opening: a damaged file kept
+    // aside, or progress kept in memory only. Empty when all went well.
+    const std::string& Notice() const { return _notice; }
 
     // Everything stored when the database was opened. Each store takes its
     // rows once and keeps them in memory from then on.
@@ -74,6 +77,7 @@ private:
     sqlite3_stmt* _writePreference = nullptr;
     std::filesystem::path _file;
     bool _persistent = false;
+    std::string _notice;
     SaveRows _saves;
     PreferenceRows _preferences;
 };

@@ -80,7 +80,9 @@ TEST_P(DamagedDatabase, IsKeptAsideAndTheGameStartsFresh)
 
     LogCapture log;
     {
-        SaveStore store(StorageDatabase::Open(dir.Path()));
+        auto database = StorageDatabase::Open(dir.Path());
+        EXPECT_NE(database->Notice().find("fresh progress"), std::string::npos) << database->Notice();
+        SaveStore store(database);
         EXPECT_TRUE(store.IsPersistent());
         EXPECT_FALSE(store.HasKey("weapon_1"));
         store.Save("LevelIndex", 3);

@@ -28,6 +28,7 @@ TEST_F(StorageFixture, SavesAndPreferencesShareOneFileAndSurviveAReopen)
     EXPECT_EQ(Storage::Saves().Load("LevelIndex", 0), 6);
     EXPECT_EQ(Storage::Preferences().GetInt("playedTime", 0), 90);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "longshot.db"));
+    EXPECT_EQ(Storage::Notice(), "");
 }
 
 TEST_F(StorageFixture, WithoutADataDirectoryProgressIsKeptInMemoryAndSaidSo)
@@ -36,6 +37,7 @@ TEST_F(StorageFixture, WithoutADataDirectoryProgressIsKeptInMemoryAndSaidSo)
     Storage::Open({});
     EXPECT_FALSE(Storage::IsPersistent());
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "in memory only"));
+    EXPECT_NE(Storage::Notice().find("in memory only"), std::string::npos);
     Storage::Saves().Save("Keys", 1);
     EXPECT_EQ(Storage::Saves().Load("Keys", 0), 1);
 }
