@@ -508,6 +508,33 @@ bool StorageDatabase::CopyFrom(const std::filesystem::path& file)
     return false;
 }
 
+StorageDatabase::SaveRows StorageDatabase::TakeSaves()
+{
+    if (_savesTaken)
+        ReadAgain("SaveStore");
+    _savesTaken = true;
+    return std::move(_saves);
+}
+
+StorageDatabase::PreferenceRows StorageDatabase::TakePreferences()
+{
+    if (_preferencesTaken)
+        ReadAgain("PreferenceStore");
+    _preferencesTaken = true;
+    return std::move(_preferences);
+}
+
+// A second store on one database gets what is on disk now rather than
+// nothing, so it cannot mistake saved progress for a first start; the two
+// stores' memory copies still drift apart, hence the error.
+void StorageDatabase::ReadAgain(const char* what)
+{
+    Log::Error("A second {} was made on the same database; use one store of each kind per database.", what);
+    std::string reason;
+    if (_db && ReadRows(reason) != OpenOutcome::Ok)
+        Log::Error("Could not read the saved values again: {}", reason);
+}
+
 bool StorageDatabase::WriteSave(std::string_view key, std::string_view type, std::string_view value)
 {
     if (!_writeSave)

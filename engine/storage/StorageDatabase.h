@@ -46,9 +46,10 @@ public:
     const std::string& Notice() const { return _notice; }
 
     // Everything stored when the database was opened. Each store takes its
-    // rows once and keeps them in memory from then on.
-    SaveRows TakeSaves() { return std::move(_saves); }
-    PreferenceRows TakePreferences() { return std::move(_preferences); }
+    // rows once and keeps them in memory from then on; one store of each
+    // kind per database.
+    SaveRows TakeSaves();
+    PreferenceRows TakePreferences();
 
     // False (with the reason logged) when the value could not be committed.
     bool WriteSave(std::string_view key, std::string_view type, std::string_view value);
@@ -67,6 +68,7 @@ private:
     OpenOutcome Configure(std::string& reason);
     OpenOutcome CheckLayout(std::string& reason);
     OpenOutcome ReadRows(std::string& reason);
+    void ReadAgain(const char* what);
     bool PrepareWrites(std::string& reason);
     bool CopyFrom(const std::filesystem::path& file);
     bool Commit(sqlite3_stmt* statement, std::string_view key);
@@ -77,6 +79,8 @@ private:
     sqlite3_stmt* _writePreference = nullptr;
     std::filesystem::path _file;
     bool _persistent = false;
+    bool _savesTaken = false;
+    bool _preferencesTaken = false;
     std::string _notice;
     SaveRows _saves;
     PreferenceRows _preferences;

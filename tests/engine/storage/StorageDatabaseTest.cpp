@@ -285,6 +285,23 @@ TEST(StorageDatabase, AFileThatMayNotBeWrittenIsServedFromMemory)
     EXPECT_TRUE(ReadBytes(file) == before);
 }
 
+TEST(StorageDatabase, ASecondStoreOnOneDatabaseStillSeesTheSavedProgress)
+{
+    StorageTest::TempDirectory dir;
+    {
+        SaveStore saves(StorageDatabase::Open(dir.Path()));
+        saves.Save("LevelIndex", 8);
+    }
+    auto database = StorageDatabase::Open(dir.Path());
+    SaveStore first(database);
+    first.Save("Keys", 1);
+    LogCapture log;
+    SaveStore second(database);
+    EXPECT_EQ(second.Load("LevelIndex", 0), 8);
+    EXPECT_EQ(second.Load("Keys", 0), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "second SaveStore"));
+}
+
 TEST(StorageDatabase, InMemoryStoresAreSeparate)
 {
     SaveStore first;
