@@ -259,6 +259,16 @@ std::unique_ptr<SDKSettings> SDKSettings::LoadFile(const std::filesystem::path& 
     return settings;
 }
 
+std::string SDKSettings::Validate(const std::filesystem::path& contentDirectory)
+{
+    const auto file = contentDirectory / AssetFile;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored))
+        return file.string() + ": missing (the toolkit settings asset)";
+    std::string error;
+    return LoadFile(file, error) ? std::string{} : error;
+}
+
 void SDKSettings::SetKeyFileText(std::string text, std::string origin)
 {
     _textKeys = std::move(text);

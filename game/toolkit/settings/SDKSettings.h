@@ -53,6 +53,9 @@ public:
     // Reads an asset file; on failure `error` names the file, the JSON
     // pointer and what was expected.
     static std::unique_ptr<SDKSettings> LoadFile(const std::filesystem::path& file, std::string& error);
+    // For content validation: what is wrong with the asset under a content
+    // folder, or empty text when it reads well.
+    static std::string Validate(const std::filesystem::path& contentDirectory);
 
     const AdsSettings& adsSettings() const { return _adsSettings; }
     const UserConcentSettings& userConcentSettings() const { return _userConcentSettings; }

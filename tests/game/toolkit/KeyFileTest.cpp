@@ -214,6 +214,15 @@ TEST_F(KeyFileTest, BadAssetsNameTheFileAndThePointer)
     }
 }
 
+TEST_F(KeyFileTest, ValidationChecksTheShippedAssetAndNamesFaults)
+{
+    EXPECT_EQ(SDKSettings::Validate(LONGSHOT_CONTENT_DIR), "");
+    EXPECT_NE(SDKSettings::Validate(folder).find("missing"), std::string::npos);
+    Write("toolkit/SdkKeySettings.json", R"({"_subscriptionSettings": {"showSubscriptionEvery": true}})");
+    EXPECT_NE(SDKSettings::Validate(folder).find("/_subscriptionSettings/showSubscriptionEvery"),
+              std::string::npos);
+}
+
 TEST_F(KeyFileTest, MissingAssetGivesDefaultsWithoutKeysAndSaysSo)
 {
     SDKSettings::SetSearchRoots({folder / "nowhere"});
