@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <ostream>
 #include <stdlib.h>
 #include <string>
 
@@ -46,6 +47,11 @@ struct ResolveCase
     std::optional<std::string> xdg;
     std::string expected;
 };
+
+void PrintTo(const ResolveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DataDirectoryResolve : public ::testing::TestWithParam<ResolveCase>
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -173,6 +174,11 @@ struct MismatchCase
     const char* value;
     const char* warningFragment;
 };
+
+void PrintTo(const MismatchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class SaveStoreMismatch : public ::testing::TestWithParam<MismatchCase>
 {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <ostream>
 #include <sqlite3.h>
 #include <string>
 #include <sys/wait.h>
@@ -65,6 +66,11 @@ struct DamagedFile
     const char* name;
     std::function<std::string()> bytes;
 };
+
+void PrintTo(const DamagedFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DamagedDatabase : public ::testing::TestWithParam<DamagedFile>
 {
