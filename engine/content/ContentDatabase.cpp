@@ -279,8 +279,8 @@ std::shared_ptr<void> ContentDatabase::LoadAssetFor(const std::string& path, con
         }
         if (it->second.type != &type)
         {
-            referrer.Error(
-                fmt::format("expected a {} asset, \"{}\" is a {}", type.name, path, it->second.type->name));
+            referrer.Error(fmt::format("expected an asset of type {}, \"{}\" is of type {}", type.name, path,
+                                       it->second.type->name));
             return nullptr;
         }
         return it->second.asset;
@@ -336,7 +336,7 @@ std::shared_ptr<void> ContentDatabase::LoadAssetFile(const std::string& key, con
     {
         // The file itself may be fine; the reference to it is wrong.
         const std::string message =
-            fmt::format("expected a {} asset, \"{}\" is a {}", wanted->name, key, typeName);
+            fmt::format("expected an asset of type {}, \"{}\" is of type {}", wanted->name, key, typeName);
         if (referrer)
             referrer->Error(message);
         else

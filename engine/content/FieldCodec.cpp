@@ -390,8 +390,8 @@ bool ReadEnum(const Json& json, const EnumInfo& info, long long& out, ReadContex
 {
     if (!json.is_string())
     {
-        context.Error(
-            fmt::format("expected a {} name ({}), found {}", info.name, info.NameList(), DescribeJson(json)));
+        context.Error(fmt::format("expected one of the {} names ({}), found {}", info.name, info.NameList(),
+                                  DescribeJson(json)));
         return false;
     }
     const auto& name = json.get_ref<const std::string&>();
@@ -436,8 +436,8 @@ std::shared_ptr<void> ReadAsset(const Json& json, const TypeInfo& info, ReadCont
         context.refs = refs;
         return asset;
     }
-    context.Error(fmt::format("expected a path to a {} asset or an inline record, found {}", info.name,
-                              DescribeJson(json)));
+    context.Error(fmt::format("expected a path to an asset of type {} or an inline record, found {}",
+                              info.name, DescribeJson(json)));
     return nullptr;
 }
 
@@ -512,7 +512,7 @@ std::string RecordName(const TypeInfo& info)
 
 std::string RefCodecBase::Expected() const
 {
-    return fmt::format("a reference {{\"ref\": \"path/from/root\"}} to a {}", Target().typeName);
+    return fmt::format("a reference {{\"ref\": \"path/from/root\"}} of type {}", Target().typeName);
 }
 
 void RefCodecBase::VisitRefs(void* value, RefVisitor& visitor) const

@@ -218,15 +218,15 @@ template <typename E> std::string EnumCodec<E>::Expected() const
 }
 template <typename T> std::string AssetCodec<T>::Expected() const
 {
-    return "a " + TypeInfoOf<std::remove_const_t<T>>().name + " asset path or record";
+    return "an asset path or inline record of type " + TypeInfoOf<std::remove_const_t<T>>().name;
 }
 template <typename T> std::string TemplateRefCodec<T>::Expected() const
 {
-    return "a path to a template with a " + TypeInfoOf<T>().name + " root";
+    return "a path to a template with root component " + TypeInfoOf<T>().name;
 }
 template <typename T> std::string RecordCodec<T>::Expected() const
 {
-    return "a " + TypeInfoOf<T>().name + " record";
+    return "a record of type " + TypeInfoOf<T>().name;
 }
 template <typename T> RefTarget RefCodec<T>::MakeTarget()
 {

@@ -95,9 +95,10 @@ TEST(ContentDatabaseTest, AssetRequestedAsTheWrongTypeIsRefused)
     auto database = dir.Database();
     EXPECT_EQ(database->LoadAsset<Catalogue>("items/rope.json"), nullptr);
     EXPECT_NE(database->LoadAsset<Item>("items/rope.json"), nullptr);
-    EXPECT_EQ(ErrorTexts(database->Errors()),
-              std::vector<std::string>{
-                  R"((content): (root): expected a Catalogue asset, "items/rope.json" is a Item)"});
+    EXPECT_EQ(
+        ErrorTexts(database->Errors()),
+        std::vector<std::string>{
+            R"((content): (root): expected an asset of type Catalogue, "items/rope.json" is of type Item)"});
 }
 
 TEST(ContentValidatorTest, ReportsEveryErrorOfTheTreeAtOnce)
