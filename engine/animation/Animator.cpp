@@ -53,9 +53,12 @@ void Animator::OnCreate()
     AnimatorSystem::Of(GetEngine()).Add(*this);
 }
 
-void Animator::OnEnable()
+void Animator::OnDisable()
 {
-    if (_callbackDepth == 0)
+    // Parameters set by other components before it is enabled again are kept.
+    if (_callbackDepth > 0)
+        _restartPending = true;
+    else
         Restart();
 }
 
@@ -210,6 +213,7 @@ void Animator::SampleClip()
 
 void Animator::Restart()
 {
+    _restartPending = false;
     _state = -1;
     _normalisedTime = 0.0f;
     _pendingState = -1;
@@ -484,9 +488,13 @@ void Animator::Advance(float deltaTime)
 {
     if (!Prepare())
         return;
+    if (_restartPending)
+        Restart();
     ApplyPendingPlay();
     if (_state < 0)
         Enter(_built->DefaultState(), 0.0f);
+    if (_restartPending)
+        return;
     ApplyPendingPlay();
 
     const AnimatorStateInfo& state = _built->States()[static_cast<std::size_t>(_state)];
@@ -500,11 +508,14 @@ void Animator::Advance(float deltaTime)
     for (std::uint32_t i = _stateFirstBehaviour[_state]; i < _stateFirstBehaviour[_state + 1]; ++i)
         _behaviours[i]->OnStateUpdate(*this, state, _normalisedTime);
     --_callbackDepth;
+    if (_restartPending)
+        return;
 
     if (_pendingState >= 0)
         ApplyPendingPlay();
     else
         TakeTransitions(previous);
-    SampleClip();
+    if (!_restartPending)
+        SampleClip();
 }
 } // namespace Engine

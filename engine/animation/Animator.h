@@ -26,8 +26,8 @@ void Describe(EnumBuilder<AnimatorUpdateMode>& type);
 // the current state and its normalised time, takes transitions when their
 // conditions hold, and tells the state behaviours. Updated by the
 // AnimatorSystem in the Animation phase while active and enabled.
-// Enabling it again (or reactivating its object) starts it afresh from the
-// default state with default parameter values.
+// Disabling it (or deactivating its object) forgets its state: it starts
+// afresh from the default state with default parameter values.
 class Animator : public Component
 {
 public:
@@ -105,7 +105,7 @@ public:
     void RebindClips();
 
     void OnCreate() override;
-    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // The value of one parameter; triggers and bools use `flag`.
@@ -147,6 +147,7 @@ private:
     float _normalisedTime = 0.0f;
     int _callbackDepth = 0;
     int _pendingState = -1;
+    bool _restartPending = false; // disabled from inside a behaviour callback
     float _pendingTime = 0.0f;
 };
 } // namespace Engine

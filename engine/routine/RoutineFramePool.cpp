@@ -35,10 +35,11 @@ struct Pool
     std::uint64_t oversized = 0;
 };
 
+// Never destroyed: frames may still be returned by objects torn down at exit.
 Pool& ThePool()
 {
-    static Pool pool;
-    return pool;
+    static Pool* pool = new Pool;
+    return *pool;
 }
 
 std::size_t ClassOf(std::size_t size)

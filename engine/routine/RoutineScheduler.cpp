@@ -22,10 +22,11 @@ struct RegistryEntry
     std::uint32_t generation = 0;
 };
 
+// Never destroyed, so a scheduler (or handle) that outlives static teardown still finds it.
 std::vector<RegistryEntry>& Registry()
 {
-    static std::vector<RegistryEntry> registry;
-    return registry;
+    static auto* registry = new std::vector<RegistryEntry>;
+    return *registry;
 }
 
 std::uint32_t NextGeneration(std::uint32_t generation)

@@ -223,9 +223,35 @@ TEST_F(AnimatorTest, UpdateModeChoosesTheClockAndDisabledAnimatorsStandStill)
     EXPECT_NEAR(ui.GetNormalisedTime(), 0.4f, 1e-5f);
     EXPECT_FLOAT_EQ(animator->GetNormalisedTime(), 0.0f) << "paused game time";
 
+    // Disabled, it forgets its state and is not updated; enabled, it goes on.
     ui.SetEnabled(false);
+    ui.SetTrigger("Show");
     Step(2, Frame);
-    EXPECT_NEAR(ui.GetNormalisedTime(), 0.4f, 1e-5f);
+    EXPECT_EQ(ui.GetCurrentStateName(), "Idle");
+    ui.SetEnabled(true);
+    Step(1, Frame);
+    EXPECT_EQ(ui.GetCurrentStateName(), "Show");
+}
+
+// Sets a parameter of the animator beside it when created, as bots do.
+struct Driver : Engine::Component
+{
+    void OnCreate() override
+    {
+        auto* animator = GetComponent<Animator>();
+        animator->SetInteger("Index", 9);
+    }
+};
+
+TEST_F(AnimatorTest, ParametersSetWhenAnObjectIsCreatedSurviveItsActivation)
+{
+    Engine::SceneObject& bot = CreateObject("Bot");
+    bot.SetActive(false);
+    bot.AddComponent<Animator>()->controller = controller;
+    bot.AddComponent<Driver>();
+    bot.SetActive(true);
+    Step(1, Frame);
+    EXPECT_EQ(bot.GetComponent<Animator>()->GetInteger("Index"), 9);
 }
 
 TEST_F(AnimatorTest, ReenablingStartsAfreshFromTheDefaultState)
