@@ -1,9 +1,11 @@
 #include "ToolkitFixture.h"
 #include "game/toolkit/analytics/AnalytycsManager.h"
 #include "game/toolkit/analytics/AppsFlyerInit.h"
+#include "game/toolkit/analytics/DummyAnalytics.h"
 #include "game/toolkit/analytics/GameAnalyticsEvents.h"
 #include "game/toolkit/analytics/GameAnalyticsInit.h"
 #include "game/toolkit/analytics/ImpressionHandler.h"
+#include "game/toolkit/analytics/SorvikAnalytics.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AppAnalytics.h"
 #include "sdk/Attribution.h"
@@ -235,5 +237,30 @@ TEST_F(ImpressionHandlerTest, FailedDependencyCheckLogsTheStatusAndReportsNoReve
     Pump(0);
     EXPECT_EQ(RevenueSubscribers(), 0u);
     EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Error, "UnavailableMissing"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(AnalyticsTest, UnselectedImplementationsRaiseTheLevelEventsWithTheirOwnLabels)
+{
+    for (int which = 0; which < 2; ++which)
+    {
+        Runtime::EventsObserver::ResetForTests();
+        std::unique_ptr<Runtime::IAnalytics> analytics;
+        if (which == 0)
+            analytics = std::make_unique<Runtime::DummyAnalytics>();
+        else
+            analytics = std::make_unique<Runtime::SorvikAnalytics>();
+        BusRecorder recorder;
+        for (const char* name : {"Start", "Win", "Fail"})
+            Bus().RegisterAction(name, recorder.Listener(name));
+        analytics->SendLevelStartEvent(9, 1, 9, "Regular");
+        analytics->SendLevelCompletedEvent();
+        analytics->SendLevelFailedEvent();
+        EXPECT_EQ(recorder.calls,
+                  (std::vector<std::string>{"Start:LevelStart:9", "Win:LevelWin:9", "Fail:LevelFail:9"}))
+            << which;
+    }
 }
 } // namespace

@@ -2,7 +2,10 @@
 #include "game/toolkit/prompts/DummyRateUs.h"
 #include "game/toolkit/prompts/DummySubscription.h"
 #include "game/toolkit/prompts/RateUsManager.h"
+#include "game/toolkit/prompts/SorvikRateUs.h"
 #include "game/toolkit/prompts/SubscriptionsManager.h"
+#include "game/toolkit/prompts/WelkaInit.h"
+#include "game/toolkit/prompts/WelkaSubscription.h"
 
 using namespace ToolkitTesting;
 using Runtime::RateUsManager;
@@ -159,5 +162,21 @@ TEST_F(PromptsTest, TeardownUndoesRegistrationsAndEvents)
     EXPECT_EQ(Bus().ListenerCount("Fail"), 0u);
     EXPECT_FALSE(Bus().HasEvent("SubscriptionShow"));
     EXPECT_FALSE(Bus().HasEvent("SubscriptionClosed"));
+}
+} // namespace
+
+namespace
+{
+TEST_F(PromptsTest, UnselectedStubsOnlyKeepTheCallbackAndLog)
+{
+    Runtime::WelkaSubscription welka;
+    int closed = 0;
+    welka.FirstSubscription([&] { ++closed; });
+    welka.ShowSubscription([&] { ++closed; });
+    EXPECT_TRUE(welka.HasFirstSubscriptionCallback());
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(log.ContainsLine("Tried to show subscription"));
+    Runtime::WelkaInit().Initilize();
+    Runtime::SorvikRateUs().ShowRateUS();
 }
 } // namespace
