@@ -8,6 +8,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/path/PathCreator.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/ui/RegisterUiTypes.h"
 
@@ -19,6 +20,7 @@ void RegisterEngineTypes(TypeRegistry& registry)
     // here. Enums need no entry: their names travel with the fields.
     RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
+    RegisterPhysicsTypes(registry);
     RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
     registry.Register<Camera>();

@@ -25,7 +25,7 @@ TEST(TypeRegistryTest, EngineTypesRegisterOnceWithoutClashes)
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     EXPECT_EQ(Engine::TypeRegistry::Global().Count(), count);
     EXPECT_EQ(logs.Count(Engine::LogLevel::Error), 0u);
-    for (const char* name : {"Camera", "PathCreator", "Canvas", "Animator", "AudioSource"})
+    for (const char* name : {"Camera", "PathCreator", "Canvas", "Animator", "AudioSource", "BoxCollider"})
     {
         const Engine::TypeInfo* type = Engine::TypeRegistry::Global().Find(name);
         ASSERT_NE(type, nullptr) << name;
