@@ -209,3 +209,23 @@ TEST_F(CameraBrainTest, NoiseShakesOnlyWhileItHasGain)
     EXPECT_TRUE(Engine::Math::Approximately(camera->GetTransform().GetRotation(), still));
 }
 } // namespace
+
+namespace
+{
+// The shake of a virtual camera after a few frames in a fresh engine.
+glm::quat ShakenRotation(unsigned seed)
+{
+    Engine::Engine engine(seed);
+    auto* cam = engine.CreateObject("Shaky").AddComponent<Engine::VirtualCamera>();
+    cam->noise.amplitudeGain = 1.5f;
+    for (int i = 0; i < 10; ++i)
+        engine.Step(1.0f / 60.0f);
+    return cam->State().rotation;
+}
+
+TEST(VirtualCameraNoiseTest, SameSeedSameShakeOtherSeedOtherShake)
+{
+    EXPECT_TRUE(Engine::Math::Approximately(ShakenRotation(7), ShakenRotation(7), 1e-4f));
+    EXPECT_FALSE(Engine::Math::Approximately(ShakenRotation(7), ShakenRotation(8), 1e-2f));
+}
+} // namespace
