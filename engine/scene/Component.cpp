@@ -1,6 +1,7 @@
 #include "engine/scene/Component.h"
 
 #include "engine/core/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
@@ -44,7 +45,10 @@ void Component::SetEnabled(bool enabled)
     if (_owner == nullptr || !_created || _destroyed || !_owner->IsActiveInHierarchy())
         return;
     if (enabled)
+    {
+        _owner->GetEngine().Scenes().QueueStart(*this);
         OnEnable();
+    }
     else
         OnDisable();
 }

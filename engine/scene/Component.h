@@ -88,8 +88,9 @@ private:
     SceneObject* _owner = nullptr;
     std::string_view _typeName;
     bool _enabled = true;
-    bool _created = false;        // OnCreate has run
-    bool _started = false;        // Start has run
+    bool _created = false; // OnCreate has run
+    bool _started = false; // Start has run
+    bool _queuedForStart = false;
     bool _destroyPending = false; // Destroy was called on this component
     bool _destroyed = false;      // being freed; no more callbacks
 };

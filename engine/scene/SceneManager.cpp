@@ -72,7 +72,6 @@ SceneObject& SceneManager::CreateObject(std::string name, Transform* parent)
 void SceneManager::Register(Component& component)
 {
     _behaviours.push_back(&component);
-    _startQueue.push_back(&component);
     if (component._owner->_activeInHierarchy)
         CreateAndEnable(component);
 }
@@ -91,7 +90,10 @@ void SceneManager::CreateAndEnable(Component& component)
     component.OnCreate();
     // OnCreate may have disabled it or deactivated its object.
     if (component._enabled && !component._destroyed && component._owner->_activeInHierarchy)
+    {
+        QueueStart(component);
         component.OnEnable();
+    }
 }
 
 SceneManager::CreationBatch::CreationBatch(SceneManager& scenes) : _scenes(scenes)
@@ -156,7 +158,10 @@ void SceneManager::ActivateSubtree(SceneObject& root)
             if (!c._created)
                 CreateAndEnable(c);
             else if (c._enabled && !c._destroyed)
+            {
+                QueueStart(c);
                 c.OnEnable();
+            }
         }
     }
     ReturnScratch();
@@ -440,30 +445,36 @@ void SceneManager::DestroyAll()
 
 // ---------------------------------------------------------------- frame phases
 
+void SceneManager::QueueStart(Component& component)
+{
+    if (component._started || component._queuedForStart)
+        return;
+    component._queuedForStart = true;
+    _startQueue.push_back(&component);
+}
+
 void SceneManager::RunStart()
 {
     if (RefuseNestedPhase("RunStart"))
         return;
     ++_iterating;
-    // Components added by a Start wait for the next frame's Start phase.
+    // Components enabled by a Start wait for the next frame's Start phase.
+    // One disabled again before its turn leaves the queue; enabling it later
+    // queues it anew.
     const std::size_t count = _startQueue.size();
-    std::size_t write = 0;
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = _startQueue[i];
+        c->_queuedForStart = false;
         if (c->_destroyed || c->_started)
             continue;
         if (c->_created && c->_enabled && c->_owner->_activeInHierarchy)
         {
             c->_started = true;
             c->Start();
-            continue;
         }
-        _startQueue[write++] = c;
     }
-    // Keep what was appended during the loop after what is still waiting.
-    _startQueue.erase(_startQueue.begin() + static_cast<std::ptrdiff_t>(write),
-                      _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
+    _startQueue.erase(_startQueue.begin(), _startQueue.begin() + static_cast<std::ptrdiff_t>(count));
     --_iterating;
 }
 

@@ -109,10 +109,14 @@ public:
     void EndFrame() { _inFrame = false; }
 
 private:
+    friend class Component;
     friend class SceneObject;
     friend class Transform;
 
     void Register(Component& component);
+    // Enabling (while created and active) is what makes a component due for
+    // Start; only those wait in the queue, not every component ever added.
+    void QueueStart(Component& component);
     void CreateAndEnable(Component& component);
     void ActivateSubtree(SceneObject& root);
     void DeactivateSubtree(SceneObject& root);
@@ -137,7 +141,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> _objects;
     // Every component but Transforms, in the order added: the update order.
     std::vector<Component*> _behaviours;
-    std::vector<Component*> _startQueue;
+    std::vector<Component*> _startQueue; // enabled since the last Start phase, not started
     std::vector<Component*> _pendingCreate;
     int _batchDepth = 0;
     int _flushingBatch = 0;
