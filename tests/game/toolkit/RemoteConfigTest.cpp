@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 using namespace ToolkitTesting;
 
@@ -17,8 +18,9 @@ protected:
     void SetUp() override
     {
         ToolkitTest::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("longshot_remote_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        folder =
+            std::filesystem::temp_directory_path() / ("longshot_remote_" + std::to_string(::getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(folder);
         Sdk::Environment::SetDataDirectory(folder);
         Bus().AddEvent("InterstitialHiden");
