@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -82,7 +83,8 @@ void BM_Raycast1000Boxes(benchmark::State& state)
 BENCHMARK(BM_Raycast1000Boxes)->Unit(benchmark::kMicrosecond);
 
 // Five ragdolls of ten bones each (capsules and boxes, every bone its own
-// body) thrown onto the ground among 200 scenery boxes. Every 60 steps they
+// body, each held to the one before by a joint) thrown onto the ground among
+// 200 scenery boxes. Every 60 steps they
 // are thrown again, so they never settle into sleep.
 struct RagdollScene
 {
@@ -107,6 +109,13 @@ struct RagdollScene
                 bones.push_back(body);
             }
         Throw(engine);
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            if (i % 10 != 0)
+            {
+                auto* joint = bones[i]->GetSceneObject().AddComponent<Engine::CharacterJoint>();
+                joint->connectedBody = bones[i - 1];
+                joint->anchor = {0, -0.175f, 0};
+            }
     }
 
     void Throw(Engine::Engine& engine)

@@ -119,6 +119,7 @@ struct ColliderEntry
 
     glm::mat4 matrix{0.0f};
     bool poseChanged = false;
+    bool warnedPose = false;
     btTransform pose = btTransform::getIdentity();     // world pose of the shape, centre included
     btTransform stepPose = btTransform::getIdentity(); // pose at the last step
     bool hasStepPose = false;
@@ -149,6 +150,7 @@ struct BodyEntry
     std::uint32_t layerBits = 0;
 
     glm::mat4 matrix{0.0f};
+    bool warnedPose = false;
     btTransform stepPose = btTransform::getIdentity();
     bool hasStepPose = false;
     glm::vec3 preStepVelocity{0.0f};
@@ -156,6 +158,13 @@ struct BodyEntry
 
     Handle handle;
 };
+// A broadphase tree node waiting in a ray walk, with where the ray enters it.
+struct RayVisit
+{
+    const btDbvtNode* node;
+    float entry;
+};
+
 struct JointEntry
 {
     CharacterJoint* joint = nullptr;
@@ -170,6 +179,7 @@ using PhysicsWorldDetail::BodyEntry;
 using PhysicsWorldDetail::ColliderEntry;
 using PhysicsWorldDetail::Handle;
 using PhysicsWorldDetail::JointEntry;
+using PhysicsWorldDetail::RayVisit;
 
 namespace
 {
@@ -290,7 +300,7 @@ struct PhysicsWorld::Impl
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> swept;
     std::vector<PendingEvent> events;
     std::vector<ColliderEntry*> movers;
-    std::vector<const btDbvtNode*> rayStack;
+    std::vector<RayVisit> rayStack;
     int addedSinceOptimize = 0;
 
     // --- registry operations ---
@@ -1109,7 +1119,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
     const ColliderShape shape = c.GetShape();
     e.poseChanged = false;
     glm::vec3 scale = e.scale;
-    if (m != e.matrix)
+    if (m != e.matrix && !IsFinite(glm::vec3(m[3])))
+    {
+        // Bullet cannot place a shape at infinity; keep the last good place.
+        if (!e.warnedPose)
+            Log::Warning("Collider on '{}' has a non-finite position; it stays where it was",
+                         c.GetSceneObject().GetName());
+        e.warnedPose = true;
+    }
+    else if (m != e.matrix)
     {
         e.matrix = m;
         scale = glm::abs(t.GetLossyScale());
@@ -1350,7 +1368,15 @@ void PhysicsWorld::Impl::SyncBody(BodyEntry& b, bool forStep)
     }
 
     const glm::mat4& m = t.LocalToWorldMatrix();
-    const bool moved = m != b.matrix;
+    bool moved = m != b.matrix;
+    if (moved && !IsFinite(glm::vec3(m[3])))
+    {
+        if (!b.warnedPose)
+            Log::Warning("Rigidbody on '{}' has a non-finite position; it stays where it was",
+                         r.GetSceneObject().GetName());
+        b.warnedPose = true;
+        moved = false;
+    }
     if (moved)
     {
         b.matrix = m;
@@ -2054,26 +2080,32 @@ public:
         : _filter(filter), _origin(origin), _direction(direction), _limit(maxDistance),
           _nearestOnly(nearestOnly)
     {
+        // A zero component gets a huge inverse instead of infinity, so the
+        // slab test never meets 0 * infinity.
         for (int i = 0; i < 3; ++i)
-            _inverse[i] = direction[i] == 0.0f ? std::numeric_limits<float>::infinity() : 1.0f / direction[i];
+            _inverse[i] = std::abs(direction[i]) < 1e-20f ? (direction[i] < 0.0f ? -1e30f : 1e30f)
+                                                          : 1.0f / direction[i];
     }
 
-    template <typename OnHit>
-    void Run(btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack, OnHit&& onHit)
+    using Visit = RayVisit;
+
+    template <typename OnHit> void Run(btDbvtBroadphase& broadphase, std::vector<Visit>& stack, OnHit&& onHit)
     {
         for (const btDbvt& tree : broadphase.m_sets)
         {
-            if (!tree.m_root)
+            float rootEntry = 0.0f;
+            if (!tree.m_root || !Enters(tree.m_root->volume, rootEntry))
                 continue;
             stack.clear();
-            stack.push_back(tree.m_root);
+            stack.push_back({tree.m_root, rootEntry});
             while (!stack.empty())
             {
-                const btDbvtNode* node = stack.back();
+                const Visit visit = stack.back();
                 stack.pop_back();
-                float entry = 0.0f;
-                if (!Enters(node->volume, entry) || entry > _limit)
+                // A nearer hit found since it was pushed may rule it out now.
+                if (visit.entry > _limit)
                     continue;
+                const btDbvtNode* node = visit.node;
                 if (node->isleaf())
                 {
                     Leaf(*static_cast<const btBroadphaseProxy*>(node->data), onHit);
@@ -2085,14 +2117,21 @@ public:
                 // Pushed far first, so the near child is taken next.
                 if (hit0 && hit1)
                 {
-                    const bool zeroFirst = near0 <= near1;
-                    stack.push_back(zeroFirst ? node->childs[1] : node->childs[0]);
-                    stack.push_back(zeroFirst ? node->childs[0] : node->childs[1]);
+                    if (near0 <= near1)
+                    {
+                        stack.push_back({node->childs[1], near1});
+                        stack.push_back({node->childs[0], near0});
+                    }
+                    else
+                    {
+                        stack.push_back({node->childs[0], near0});
+                        stack.push_back({node->childs[1], near1});
+                    }
                 }
                 else if (hit0)
-                    stack.push_back(node->childs[0]);
+                    stack.push_back({node->childs[0], near0});
                 else if (hit1)
-                    stack.push_back(node->childs[1]);
+                    stack.push_back({node->childs[1], near1});
             }
         }
     }
@@ -2107,13 +2146,6 @@ private:
         {
             float a = (min[i] - _origin[i]) * _inverse[i];
             float b = (max[i] - _origin[i]) * _inverse[i];
-            if (std::isnan(a) || std::isnan(b))
-            {
-                // Parallel to this slab: inside it or never.
-                if (_origin[i] < min[i] || _origin[i] > max[i])
-                    return false;
-                continue;
-            }
             if (a > b)
                 std::swap(a, b);
             t0 = std::max(t0, a);
