@@ -53,6 +53,13 @@ void Animator::OnCreate()
     AnimatorSystem::Of(GetEngine()).Add(*this);
 }
 
+void Animator::OnEnable()
+{
+    // A restart left pending by a disable from inside a callback.
+    if (_restartPending && _callbackDepth == 0)
+        Restart();
+}
+
 void Animator::OnDisable()
 {
     // Parameters set by other components before it is enabled again are kept.

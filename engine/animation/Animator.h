@@ -105,6 +105,7 @@ public:
     void RebindClips();
 
     void OnCreate() override;
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

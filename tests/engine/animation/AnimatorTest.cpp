@@ -40,6 +40,17 @@ class OtherState : public Engine::StateMachineBehaviour
 {
 };
 
+// Hides its screen when the clip ends, from inside the animator's update.
+class HidingState : public Engine::StateMachineBehaviour
+{
+public:
+    void OnStateUpdate(Animator& animator, const Engine::AnimatorStateInfo&, float normalisedTime) override
+    {
+        if (normalisedTime > 1.0f)
+            animator.GetSceneObject().SetActive(false);
+    }
+};
+
 // Idle by default; "Show" from any state plays a 0.5 s clip carrying a
 // RecordingState and goes back to Idle at normalised time 1.5.
 constexpr const char* ScreenController = R"({
@@ -273,6 +284,29 @@ TEST_F(AnimatorTest, PlayJumpsAndTellsTheBehaviours)
     EXPECT_EQ(animator->GetCurrentStateName(), "Show");
     animator->Play("Idle");
     EXPECT_EQ(Recorder().log, (std::vector<std::string>{"enter Show", "exit Show"}));
+}
+
+TEST_F(AnimatorTest, BehaviourMayDeactivateItsObjectInTheMiddleOfAnUpdate)
+{
+    Engine::StateMachineBehaviourRegistry::Register<HidingState>("HidingState");
+    Engine::ContentErrors errors;
+    auto hiding = Parse(R"({"parameters": [{"name": "Hide", "type": "Trigger"}],
+        "states": [{"name": "Shown"}, {"name": "Hiding", "length": 0.2, "behaviours": ["HidingState"]}],
+        "transitions": [{"from": "Any State", "to": "Hiding", "conditions": [{"parameter": "Hide", "mode": "If"}]},
+                        {"from": "Hiding", "to": "Shown", "hasExitTime": true, "exitTime": 1.5}]})",
+                        errors);
+    ASSERT_NE(hiding, nullptr);
+    Animator& screen = CreateWith<Animator>("Pause");
+    screen.controller = hiding;
+    screen.SetTrigger("Hide");
+    Step(4, Frame);
+    EXPECT_FALSE(screen.GetSceneObject().IsActiveSelf());
+
+    screen.GetSceneObject().SetActive(true);
+    EXPECT_EQ(screen.GetCurrentStateName(), "Shown");
+    Step(1, Frame);
+    EXPECT_EQ(screen.GetCurrentStateName(), "Shown");
+    EXPECT_TRUE(screen.GetSceneObject().IsActiveSelf());
 }
 
 TEST(AnimatorControllerTest, BadContentNamesTheFilePointerAndProblem)
