@@ -321,10 +321,25 @@ void RoutineScheduler::Run(const Time& time)
         {
             // The predicate is game code: it may stop this very routine.
             slot.executing = true;
-            const bool over = routine.wait.predicate(routine.wait.context);
+            bool over = false;
+            bool failed = false;
+            try
+            {
+                over = routine.wait.predicate(routine.wait.context);
+            }
+            catch (const std::exception& error)
+            {
+                Log::Error("A routine's Until condition threw; the routine ends: {}", error.what());
+                failed = true;
+            }
+            catch (...)
+            {
+                Log::Error("A routine's Until condition threw; the routine ends");
+                failed = true;
+            }
             Slot& after = _slots[index];
             after.executing = false;
-            if (after.stopRequested)
+            if (after.stopRequested || failed)
                 Finish(index);
             else if (over)
                 Resume(index);

@@ -29,7 +29,8 @@ public:
 
     // Runs the routine at once up to its first wait and returns its handle.
     // Refused (null handle, warning) for an empty routine or an owner whose
-    // object is inactive.
+    // object is inactive. The frame a wait starts in is read from the owner's
+    // clock; a routine nobody owns counts from the last frame run.
     RoutineHandle Start(Routine routine, const Component* owner = nullptr);
     // Stopping a routine that has ended, or a null handle, does nothing. A
     // routine that stops itself runs on to its next wait and ends there.

@@ -402,6 +402,35 @@ TEST_F(RoutineSchedulerTest, ExceptionEndsTheRoutineWithAnError)
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "boom"));
 }
 
+TEST_F(RoutineSchedulerTest, UntilConditionThatThrowsEndsOnlyItsRoutine)
+{
+    Probe& probe = MakeProbe();
+    struct Thrower
+    {
+        static Routine Run(Journal* journal, const bool* armed)
+        {
+            Local local{journal, "thrower"};
+            co_await Until(
+                [armed]() -> bool
+                {
+                    if (*armed)
+                        throw std::runtime_error("bad condition");
+                    return false;
+                });
+        }
+    };
+    bool armed = false;
+    RoutineHandle thrower = probe.StartRoutine(Thrower::Run(&journal, &armed));
+    RoutineHandle other = probe.StartRoutine(Forever(&journal));
+    Frames(1);
+    armed = true;
+    Frames(1);
+    EXPECT_FALSE(thrower.IsRunning());
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "bad condition"));
+    EXPECT_EQ(journal, (Journal{"tick", "thrower destroyed", "tick"}));
+}
+
 TEST(RoutineSchedulerStandalone, HandleOutlivingItsSchedulerReadsAsEnded)
 {
     Journal journal;
