@@ -2,6 +2,7 @@
 // the same size, and reading a whole content directory from disk.
 #include "bench/support/AllocationCounter.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentSceneSource.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/content/Instantiate.h"
 #include "engine/content/RegisterEngineTypes.h"
@@ -175,6 +176,23 @@ void BM_InstantiateLiveObject200(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InstantiateLiveObject200)->Unit(benchmark::kMicrosecond);
+
+// One level load: "Main" torn down and rebuilt from the cached parse.
+void BM_LoadMainScene(benchmark::State& state)
+{
+    Engine::Engine engine(1);
+    auto database = std::make_shared<Engine::ContentDatabase>(Content().root);
+    engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(database));
+    for (auto _ : state)
+    {
+        if (!engine.Scenes().LoadScene("Main"))
+        {
+            state.SkipWithError("scenes/Main.json did not load");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LoadMainScene)->Unit(benchmark::kMicrosecond);
 
 // Everything a start-up check does: every file read, parsed and built once.
 void BM_LoadContentTree(benchmark::State& state)
