@@ -3,6 +3,9 @@
 // through a small callback, which is what alpha, fill and counter tweens do.
 
 #include "bench/support/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +87,29 @@ void BM_TweenyUpdate(benchmark::State& state)
     ReportPerTween(state, count, allocations.Count());
 }
 BENCHMARK(BM_TweenyUpdate)->Arg(64000);
+
+// Local moves of live scene objects: the target check and the transform
+// write come on top of the float case.
+void BM_TransformTweenUpdate(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    Engine::Engine engine(1);
+    Engine::TweenManager& tweens = engine.Tweens();
+    tweens.Reserve(count);
+    for (int i = 0; i < count; ++i)
+    {
+        Engine::Transform& t = engine.CreateObject("Mover").GetTransform();
+        tweens.LocalMove(t, {0, 2, 0}, 3.0f)
+            .SetEase(Engine::Ease::Linear)
+            .SetLoops(-1, Engine::LoopType::Yoyo);
+    }
+    tweens.Update(FrameSeconds, FrameSeconds);
+    Bench::AllocationScope allocations;
+    for (auto _ : state)
+        tweens.Update(FrameSeconds, FrameSeconds);
+    ReportPerTween(state, count, allocations.Count());
+}
+BENCHMARK(BM_TransformTweenUpdate)->Arg(4000);
 
 // Creation of a batch of float tweens; the pool is warm, so the steady state
 // allocates nothing. The batch's KillAll is part of the measured cost.
