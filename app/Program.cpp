@@ -12,11 +12,20 @@
 #include "engine/input/ScriptedPointer.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderWorld.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/UiSystem.h"
+#include "game/toolkit/core/EnginePreferences.h"
+#include "game/toolkit/core/ToolkitPreferences.h"
+#include "sdk/AdMediation.h"
+#include "sdk/AdOverlayPresenter.h"
+#include "sdk/Environment.h"
+#include "sdk/MainThreadQueueSystem.h"
+#include "sdk/Reachability.h"
 
 #include <SDL2/SDL.h>
 #include <chrono>
@@ -51,6 +60,7 @@ Program::~Program()
 {
     // The scene goes before the renderer's GL context and the window.
     _engine.reset();
+    Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(nullptr);
     _window.reset();
     if (SDL_WasInit(0))
         SDL_Quit();
@@ -112,10 +122,35 @@ bool Program::CheckContentBeforePlay()
     return false;
 }
 
+void Program::OpenPlayerData()
+{
+    // Progress, the toolkit's two preferences and the analytics files all
+    // live in the data directory; without one the game still plays, in memory.
+    const auto directory = Engine::DataDirectory::Prepare(_options.dataDir);
+    Engine::Storage::Open(directory ? *directory : std::filesystem::path());
+    if (!Engine::Storage::Notice().empty())
+        std::fprintf(stderr, "longshot: %s\n", Engine::Storage::Notice().c_str());
+    if (directory)
+        Sdk::Environment::SetDataDirectory(*directory);
+    _preferences =
+        std::make_unique<Korrin::KorrinToolKit::Runtime::EnginePreferences>(Engine::Storage::Preferences());
+    Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(_preferences.get());
+    Sdk::Reachability::SetOffline(_options.offline);
+    if (_options.headless)
+    {
+        Sdk::AdMediation::Config ads;
+        ads.headless = true;
+        ads.seed = _options.seed.value_or(1);
+        Sdk::AdMediation::Configure(ads);
+    }
+}
+
 bool Program::BuildEngine()
 {
+    OpenPlayerData();
     _engine = std::make_unique<Engine::Engine>(SeedFrom(_options));
     Engine::Engine& engine = *_engine;
+    engine.AddSystem<Sdk::MainThreadQueueSystem>(Engine::FramePhase::Input);
 
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
     Engine::UiSystem::Of(engine);
@@ -132,6 +167,8 @@ bool Program::BuildEngine()
             return false;
         }
         _renderer->present = !_options.headless;
+        if (!_options.headless)
+            Sdk::AdOverlayPresenter::Create(engine);
     }
     if (_options.autoplay)
     {

@@ -15,6 +15,11 @@ class ScriptedPointer;
 class ContentDatabase;
 } // namespace Engine
 
+namespace Korrin::KorrinToolKit::Runtime
+{
+class EnginePreferences;
+}
+
 namespace App
 {
 // The `longshot` program after its command line is read: checks content,
@@ -32,6 +37,7 @@ public:
 private:
     int Validate();
     bool CheckContentBeforePlay();
+    void OpenPlayerData();
     bool BuildEngine();
     int RunWindowed();
     int RunHeadless();
@@ -45,5 +51,6 @@ private:
     Engine::GlRenderer* _renderer = nullptr;
     Engine::Input* _input = nullptr;
     std::unique_ptr<Engine::ScriptedPointer> _robotPointer;
+    std::unique_ptr<Korrin::KorrinToolKit::Runtime::EnginePreferences> _preferences;
 };
 } // namespace App
