@@ -54,6 +54,23 @@ public:
         return copy;
     }
 
+    // A new instance of a content template at the scene root, where the
+    // template places its root; not entered in the pool.
+    T* CreateInstance(const Engine::TemplateRef<T>& source)
+    {
+        if (!source)
+        {
+            Engine::Log::Error("PoolSystem '{}': no template to create an instance from",
+                               GetSceneObject().GetName());
+            return nullptr;
+        }
+        T* instance = Engine::Instantiate(GetEngine(), source, nullptr);
+        if (!instance)
+            Engine::Log::Error("PoolSystem: template '{}' has no pooled component on its root",
+                               source.asset->Path());
+        return instance;
+    }
+
     // Appends the instance to the key's queue (made on first use). Duplicates
     // are not checked: the caller returns each instance once.
     void ReturnInstanceToPool(std::string_view key, T* instance)

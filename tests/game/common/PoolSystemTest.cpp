@@ -1,5 +1,7 @@
 #include "game/common/PoolSystem.h"
 
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
 #include "tests/support/TestWorld.h"
 
@@ -154,5 +156,27 @@ TEST_F(PoolSystemTest, EngineCopyCarriesFieldsAndChildrenAndNotTheParent)
     EXPECT_EQ(copy->GetTransform().GetParent(), nullptr);
     EXPECT_EQ(copy->GetTransform().GetChildCount(), 1);
     EXPECT_NEAR(copy->GetTransform().GetPosition().y, 3.0f, 1e-5f);
+}
+TEST_F(PoolSystemTest, CreatesFromAContentTemplateWhereTheTemplatePlacesIt)
+{
+    Engine::TypeRegistry::Global().Register<Pellet>();
+    Engine::ContentDatabase content(LONGSHOT_CONTENT_DIR);
+    Engine::TemplateRef<Pellet> shell{content.ParseTemplate(
+        R"({"name": "Shell", "transform": {"position": [1, 2, 3]},
+            "components": [{"type": "PoolTestPellet", "fields": {"serial": 7}}]})",
+        "templates/test/Shell.json")};
+    ASSERT_TRUE(shell);
+    auto& enginePool = CreateWith<EnginePelletPool>("EnginePool");
+
+    Pellet* made = enginePool.CreateInstance(shell);
+
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->serial, 7);
+    EXPECT_EQ(made->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(made->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(enginePool.PooledCount("Shell"), 0u);
+
+    EXPECT_EQ(enginePool.CreateInstance(Engine::TemplateRef<Pellet>{}), nullptr);
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "no template"));
 }
 } // namespace
