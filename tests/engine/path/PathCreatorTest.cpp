@@ -50,6 +50,20 @@ TEST_F(PathCreatorTest, AnswersInWorldSpaceAndFollowsItsObject)
     EXPECT_NEAR(path.Length(), 20.0f, 1e-3f);
 }
 
+TEST_F(PathCreatorTest, MovingAParentCarriesThePathAlong)
+{
+    auto& parent = CreateObject("Car");
+    auto& object = CreateObject("Route", &parent);
+    auto* path = object.AddComponent<Engine::PathCreator>();
+    path->SetAnchors({{0, 0, 0}, {0, 0, 10}});
+    ExpectNear(path->GetPointAtDistance(5.0f), {0, 0, 5}); // fills the world cache
+
+    parent.GetTransform().SetPosition({3, 0, 0});
+
+    ExpectNear(path->GetPointAtDistance(5.0f), {3, 0, 5});
+    EXPECT_NEAR(path->GetClosestDistanceAlongPath({3, 0, 7}), 7.0f, 1e-3f);
+}
+
 TEST_F(PathCreatorTest, RaisesPathUpdatedWhenRebuilt)
 {
     auto& path = MakePath({{0, 0, 0}, {10, 0, 0}});
