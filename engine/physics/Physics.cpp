@@ -30,19 +30,18 @@ bool ValidLayer(int layer)
     return layer >= 0 && layer < 32;
 }
 
-PhysicsWorld* WorldOrWarn(const char* what)
+// No world yet means no collider was ever enabled: nothing to hit, which is
+// an answer, not a fault.
+PhysicsWorld* World()
 {
-    PhysicsWorld* world = PhysicsWorld::Current();
-    if (!world)
-        Log::Warning("Physics::{}: no physics world is running", what);
-    return world;
+    return PhysicsWorld::Current();
 }
 } // namespace
 
 bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
                       RaycastHit& hit, QueryTriggerInteraction triggers)
 {
-    PhysicsWorld* world = WorldOrWarn("Raycast");
+    PhysicsWorld* world = World();
     return world && world->Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
@@ -55,7 +54,7 @@ bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, fl
 int Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance, LayerMask layerMask,
                         std::vector<RaycastHit>& hits, QueryTriggerInteraction triggers)
 {
-    PhysicsWorld* world = WorldOrWarn("RaycastAll");
+    PhysicsWorld* world = World();
     return world ? world->RaycastAll(origin, direction, maxDistance, layerMask, hits, triggers) : 0;
 }
 

@@ -1061,7 +1061,8 @@ void PhysicsWorld::Impl::Sync(bool forStep)
     retiredShapes.clear();
     // A level just built leaves the broadphase trees lopsided; rays pay for
     // that on every cast, so rebuild them once.
-    if (addedSinceOptimize > 64)
+    const int objects = world.getNumCollisionObjects();
+    if (addedSinceOptimize > 64 && addedSinceOptimize * 4 > objects)
     {
         broadphase.optimize();
         addedSinceOptimize = 0;
