@@ -1,5 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Window.h"
 #include "engine/render/LineRenderer.h"
@@ -258,6 +260,12 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
     _drawCalls = 0;
     RenderWorld& world = RenderWorld::Of(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    // The camera system writes the main camera's view into the render world;
+    // it learns the window size here so that its aspect and viewport
+    // conversions match what is drawn.
+    CameraSystem::Of(engine).SetTargetSize(size.x, size.y);
+    if (Camera* camera = Camera::Main(engine))
+        camera->SetTargetSize(size.x, size.y);
     const RenderView view = world.view.valid ? world.view : DefaultView(aspect);
     const glm::mat4 viewProjection = view.projection * view.view;
 

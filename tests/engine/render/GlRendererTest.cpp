@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/platform/Window.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -127,5 +129,34 @@ TEST_F(GlRendererTest, SkyColourTurnsWithItsRotation)
     Draw();
     glm::ivec4 after = Pixel(Width / 2, Height / 2);
     EXPECT_NE(before, after);
+}
+} // namespace
+
+namespace
+{
+TEST_F(GlRendererTest, TheMainCameraDecidesTheView)
+{
+    auto* box = engine.CreateObject("Box").AddComponent<Engine::MeshRenderer>();
+    box->color = {1.0f, 0.0f, 0.0f, 1.0f};
+    box->GetTransform().SetPosition({0.0f, 0.0f, 20.0f});
+    Draw();
+    EXPECT_LT(Pixel(Width / 2, Height / 2).x, 250) << "the fixed test view sees the box small and far";
+
+    Engine::SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    cameraObject.SetTag(Engine::Camera::MainCameraTag);
+    cameraObject.AddComponent<Engine::Camera>();
+    // Turned away from the box: the centre shows sky.
+    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, 18.0f});
+    cameraObject.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 180.0f, 0.0f));
+    engine.Step(1.0f / 60.0f);
+    Draw();
+    glm::ivec4 away = Pixel(Width / 2, Height / 2);
+    EXPECT_FALSE(away.x > 180 && away.y < 40);
+    cameraObject.GetTransform().SetRotation(Engine::Math::Euler(0.0f, 0.0f, 0.0f));
+    engine.Step(1.0f / 60.0f);
+    Draw();
+    glm::ivec4 facing = Pixel(Width / 2, Height / 2);
+    EXPECT_GT(facing.x, 180);
+    EXPECT_LT(facing.y, 40);
 }
 } // namespace
