@@ -98,11 +98,13 @@ private:
 // they subscribed; listeners added during a raise wait for the next one. A
 // member handler of an engine object that is unsubscribed during a raise is
 // still called by that raise, as multicast delegates do and as the game's
-// handlers expect - unless its object has been destroyed meanwhile: every
-// member handler of an engine object is checked against the object table
-// before the call, so a dead owner is never reached. Lambdas and handlers of
-// plain objects removed during a raise are skipped, since nothing tells us
-// whether what they point at still exists.
+// handlers expect - unless its object has been destroyed meanwhile: such a
+// handler is checked against the object table before the call, so an owner
+// deleted mid-raise (it unsubscribes in its destructor) is never reached.
+// Checked builds look up every owner and report one destroyed without
+// unsubscribing. Lambdas and handlers of plain objects removed during a raise
+// are skipped, since nothing tells us whether what they point at still exists.
+// Main thread only.
 //
 // Raising allocates nothing. Subscribing may allocate until the listener
 // storage has grown to its working size; removed slots are reused.
