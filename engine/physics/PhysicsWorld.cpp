@@ -2140,22 +2140,18 @@ public:
 private:
     bool Enters(const btDbvtVolume& box, float& entry) const
     {
-        float t0 = 0.0f, t1 = _limit;
+        // Branch-free slab test: this runs for every node the ray goes near.
         const btVector3& min = box.Mins();
         const btVector3& max = box.Maxs();
-        for (int i = 0; i < 3; ++i)
-        {
-            float a = (min[i] - _origin[i]) * _inverse[i];
-            float b = (max[i] - _origin[i]) * _inverse[i];
-            if (a > b)
-                std::swap(a, b);
-            t0 = std::max(t0, a);
-            t1 = std::min(t1, b);
-            if (t0 > t1)
-                return false;
-        }
+        const float x1 = (min.x() - _origin.x) * _inverse.x, x2 = (max.x() - _origin.x) * _inverse.x;
+        const float y1 = (min.y() - _origin.y) * _inverse.y, y2 = (max.y() - _origin.y) * _inverse.y;
+        const float z1 = (min.z() - _origin.z) * _inverse.z, z2 = (max.z() - _origin.z) * _inverse.z;
+        const float t0 =
+            std::max(std::max(0.0f, std::min(x1, x2)), std::max(std::min(y1, y2), std::min(z1, z2)));
+        const float t1 =
+            std::min(std::min(_limit, std::max(x1, x2)), std::min(std::max(y1, y2), std::max(z1, z2)));
         entry = t0;
-        return true;
+        return t0 <= t1;
     }
 
     template <typename OnHit> void Leaf(const btBroadphaseProxy& proxy, OnHit& onHit)
