@@ -17,5 +17,8 @@ public:
 
     // False when any enabled group around the component is not interactable.
     static bool AllowsInteraction(const Component& component);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 } // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -7,19 +9,34 @@
 
 namespace Engine
 {
+UiSystem& Canvas::Ui() const
+{
+    // Systems live as long as the engine, so the pointer never dangles.
+    if (!_ui)
+        _ui = &UiSystem::Of(GetEngine());
+    return *_ui;
+}
+
+void Canvas::OnCreate()
+{
+    // The rectangle of this object lays out from the screen, not a parent.
+    if (RectTransform* rect = GetSceneObject().GetComponent<RectTransform>())
+        rect->_ownCanvas = this;
+}
+
 void Canvas::OnEnable()
 {
-    UiSystem::Of(GetEngine()).Register(*this);
+    Ui().Register(*this);
 }
 
 void Canvas::OnDisable()
 {
-    UiSystem::Of(GetEngine()).Unregister(*this);
+    Ui().Unregister(*this);
 }
 
 float Canvas::ScaleFactor() const
 {
-    const glm::vec2 screen = UiSystem::Of(GetEngine()).screenSize;
+    const glm::vec2 screen = Ui().screenSize;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
         return 1.0f;
@@ -33,11 +50,11 @@ float Canvas::ScaleFactor() const
 
 Rect Canvas::GetScreenRect() const
 {
-    return Rect::FromMinMax({0.0f, 0.0f}, UiSystem::Of(GetEngine()).screenSize);
+    return Rect::FromMinMax({0.0f, 0.0f}, Ui().screenSize);
 }
 
 glm::vec2 Canvas::GetSize() const
 {
-    return UiSystem::Of(GetEngine()).screenSize / ScaleFactor();
+    return Ui().screenSize / ScaleFactor();
 }
 } // namespace Engine

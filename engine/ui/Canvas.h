@@ -7,6 +7,7 @@
 
 namespace Engine
 {
+class UiSystem;
 template <typename T> struct TypeBuilder;
 // The root of a UI tree drawn over the 3D view. Canvases draw and receive
 // input in sorting order (higher is on top). The canvas scales its units so a
@@ -22,6 +23,7 @@ public:
     // Distance in front of the UI camera; screens stack by moving along z.
     float planeDistance = 100.0f;
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -31,5 +33,9 @@ public:
     Rect GetScreenRect() const;
     // Size of the canvas in canvas units.
     glm::vec2 GetSize() const;
+
+private:
+    UiSystem& Ui() const;
+    mutable UiSystem* _ui = nullptr;
 };
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -9,6 +10,7 @@ namespace Engine
 {
 template <typename T> struct TypeBuilder;
 class RectTransform;
+class UiSystem;
 
 // Something the UI draws inside its object's RectTransform: an image or a
 // text. It may receive pointer hits (raycastTarget) or let them through.
@@ -29,5 +31,10 @@ public:
     virtual bool Raycast(glm::vec2 screenPoint) const;
 
     RectTransform* GetRect() const;
+
+private:
+    UiSystem& Ui() const;
+    mutable UiSystem* _ui = nullptr;
+    mutable Ref<RectTransform> _rect;
 };
 } // namespace Engine

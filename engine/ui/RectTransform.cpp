@@ -23,27 +23,39 @@ Canvas* RectTransform::GetCanvas() const
     return found;
 }
 
+void RectTransform::OnCreate()
+{
+    if (Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
+        _ownCanvas = canvas;
+}
+
+void RectTransform::RefreshParentLinks() const
+{
+    const Transform* p = GetTransform().GetParent();
+    if (_linksValid && p == _linkedParent)
+        return;
+    _linkedParent = p;
+    _linksValid = true;
+    _parentRect = p ? p->GetSceneObject().GetComponent<RectTransform>() : nullptr;
+    _parentCanvas = p ? p->GetSceneObject().GetComponent<Canvas>() : nullptr;
+}
+
 RectTransform::Frame RectTransform::ComputeFrame() const
 {
     const glm::vec3 s3 = GetTransform().GetLocalScale();
     const glm::vec2 ownScale{s3.x, s3.y};
+    RefreshParentLinks();
+    const RectTransform* parentRect = _parentRect.Get();
 
     // A canvas object is the root: it covers the whole screen.
-    if (const Canvas* canvas = GetSceneObject().GetComponent<Canvas>())
-    {
-        if (!GetTransform().GetParent() ||
-            !GetTransform().GetParent()->GetSceneObject().GetComponent<RectTransform>())
-            return {canvas->GetScreenRect(), canvas->ScaleFactor()};
-    }
+    if (const Canvas* canvas = _ownCanvas.Get(); canvas && !parentRect)
+        return {canvas->GetScreenRect(), canvas->ScaleFactor()};
 
     Frame parent{Rect{}, 1.0f};
-    if (const Transform* p = GetTransform().GetParent())
-    {
-        if (const RectTransform* pr = p->GetSceneObject().GetComponent<RectTransform>())
-            parent = pr->ComputeFrame();
-        else if (const Canvas* c = p->GetSceneObject().GetComponent<Canvas>())
-            parent = {c->GetScreenRect(), c->ScaleFactor()};
-    }
+    if (parentRect)
+        parent = parentRect->ComputeFrame();
+    else if (const Canvas* c = _parentCanvas.Get())
+        parent = {c->GetScreenRect(), c->ScaleFactor()};
 
     const glm::vec2 parentSize = parent.rect.Size();
     const glm::vec2 cornerMin = parent.rect.Min() + parentSize * anchorMin;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Rect.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 
 #include <glm/vec2.hpp>
@@ -36,12 +37,25 @@ public:
     // The root canvas this rectangle lays out in, or nullptr.
     Canvas* GetCanvas() const;
 
+    void OnCreate() override;
+
 private:
+    friend class Canvas;
     struct Frame
     {
         Rect rect;   // screen pixels
         float scale; // screen pixels per canvas unit, scales of the chain included
     };
     Frame ComputeFrame() const;
+    // Lookups of the layout chain, remembered because layout runs for every
+    // widget several times a frame. The parent's are redone when the parent
+    // changes; the own canvas is kept current by the Canvas itself.
+    void RefreshParentLinks() const;
+
+    Ref<Canvas> _ownCanvas;
+    mutable const Transform* _linkedParent = nullptr;
+    mutable bool _linksValid = false;
+    mutable Ref<RectTransform> _parentRect;
+    mutable Ref<Canvas> _parentCanvas;
 };
 } // namespace Engine

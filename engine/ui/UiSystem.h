@@ -24,6 +24,8 @@ public:
     Rect safeArea{};
     // The event system enabled last.
     Ref<EventSystem> eventSystem;
+    // Enabled alpha groups; while there are none, graphics skip looking for them.
+    int alphaGroups = 0;
 
     void Run(Engine&) override {}
 
