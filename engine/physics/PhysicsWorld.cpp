@@ -1174,6 +1174,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
                 flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
             e.object->setCollisionFlags(flags);
             e.object->setFriction(0.6f);
+            // Colliders without a body only ever meet bodies, which are awake
+            // when it matters; asleep, Bullet leaves their boxes alone each
+            // step. Those riding a body must stay awake to meet bodiless ones.
+            e.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             world.addCollisionObject(e.object.get());
             ++addedSinceOptimize;
             // A collider that was just switched on does not sweep in from its old place.
@@ -1552,8 +1556,13 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback
         const auto* h = static_cast<const Handle*>(object->getUserPointer());
         if (!h || h->collider == &_mover)
             return false;
-        return !(_mover.body &&
-                 (h->body == _mover.body || (h->collider && h->collider->body == _mover.body)));
+        if (_mover.body && (h->body == _mover.body || (h->collider && h->collider->body == _mover.body)))
+            return false;
+        // Only trigger pairs come of a sweep: a solid mover looks for triggers
+        // alone (compounds hold solids only), and one side needs a body.
+        if (!_mover.trigger && (h->body || !h->collider->trigger))
+            return false;
+        return _mover.body || h->body || h->collider->body;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
