@@ -1480,8 +1480,8 @@ void PhysicsWorld::Impl::Step(float dt)
 
     GatherContacts();
     BuildEvents();
-    // Callbacks may register, unregister or step nothing else; they work on a
-    // copy of the list so that a nested exit does not disturb the walk.
+    // Callbacks may switch colliders on and off, which queues exits onto this
+    // list; each event is copied out first since the list may grow meanwhile.
     ++dispatchDepth;
     for (std::size_t i = 0; i < events.size(); ++i)
     {
