@@ -322,6 +322,17 @@ public:
     }
 };
 
+// Drops the parked references of values about to be replaced.
+class ForgetRefs final : public RefVisitor
+{
+public:
+    explicit ForgetRefs(PendingRefs& refs) : _refs(refs) {}
+    void Visit(void* ref, const RefCodecBase&) override { _refs.erase(ref); }
+
+private:
+    PendingRefs& _refs;
+};
+
 class TemplateAssetCodecImpl final : public PlainCodec<std::shared_ptr<const Template>>
 {
 public:
@@ -488,7 +499,7 @@ std::shared_ptr<const Template> ReadTemplate(const Json& json, const TypeInfo* r
     return loaded;
 }
 
-void ReadList(const Json& json, ReadContext& context, const FieldCodec& element,
+void ReadList(const Json& json, ReadContext& context, const FieldCodec& element, std::size_t (*size)(void*),
               void (*resize)(void*, std::size_t), void* (*at)(void*, std::size_t), void* list)
 {
     if (!json.is_array())
@@ -496,6 +507,15 @@ void ReadList(const Json& json, ReadContext& context, const FieldCodec& element,
         context.Error(fmt::format("expected a list of {}, found {}", element.Expected(), DescribeJson(json)));
         return;
     }
+    // An override replaces a list whole: the old elements' parked references
+    // go with them, and the new elements start from their defaults.
+    if (context.refs && element.HasRefs())
+    {
+        ForgetRefs forget(*context.refs);
+        for (std::size_t i = 0, n = size(list); i < n; ++i)
+            element.VisitRefs(at(list, i), forget);
+    }
+    resize(list, 0);
     resize(list, json.size());
     for (std::size_t i = 0; i < json.size(); ++i)
     {

@@ -114,8 +114,8 @@ void VisitRecordRefs(void* record, const TypeInfo& info, RefVisitor& visitor);
 bool RecordHasRefs(const TypeInfo& info);
 std::shared_ptr<const Template> ReadTemplate(const Json& json, const TypeInfo* rootType,
                                              ReadContext& context);
-// Calls resize(n) then readElement(i, json[i]) for a JSON array.
-void ReadList(const Json& json, ReadContext& context, const FieldCodec& element,
+// Replaces the list with default elements read from a JSON array.
+void ReadList(const Json& json, ReadContext& context, const FieldCodec& element, std::size_t (*size)(void*),
               void (*resize)(void*, std::size_t), void* (*at)(void*, std::size_t), void* list);
 std::string RecordName(const TypeInfo& info);
 } // namespace Codecs
@@ -328,7 +328,7 @@ public:
     std::string Expected() const override { return "a list of " + Element().Expected(); }
     void Read(const Json& json, void* value, ReadContext& context) const override
     {
-        Codecs::ReadList(json, context, Element(), &Resize, &At, value);
+        Codecs::ReadList(json, context, Element(), &Size, &Resize, &At, value);
     }
     void Copy(const void* from, void* to, CopyContext& context) const override
     {
@@ -349,6 +349,7 @@ public:
 
 private:
     static const FieldCodec& Element() { return FieldTraits<T>::Codec(); }
+    static std::size_t Size(void* list) { return static_cast<std::vector<T>*>(list)->size(); }
     static void Resize(void* list, std::size_t n) { static_cast<std::vector<T>*>(list)->resize(n); }
     static void* At(void* list, std::size_t i) { return &(*static_cast<std::vector<T>*>(list))[i]; }
 };

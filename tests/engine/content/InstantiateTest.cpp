@@ -115,6 +115,39 @@ TEST_F(InstantiateTest, NestedTemplateTwiceGivesTwoIndependentTreesWithTheirOwnR
     EXPECT_FLOAT_EQ(Parts(third).grunt->GetComponent<Health>()->health, 100.0f);
 }
 
+// Overriding a list of references replaces the nested template's list
+// whole: no entry of the old list may survive into the new one.
+TEST_F(InstantiateTest, OverriddenReferenceListReplacesTheNestedOne)
+{
+    dir.Write("pair.json", R"({"name": "Pair", "components": [{"type": "Health"},
+        {"type": "Pointer", "fields": {"list": [{"ref": ""}, {"ref": ""}],
+                                       "links": [{"object": {"ref": ""}, "label": "old"}]}}]})");
+    dir.Write("outer.json", R"({"name": "Outer", "components": [{"type": "Health"}], "children": [
+        {"template": "pair.json", "name": "Shrunk", "overrides": {"": {"Pointer": {"list": [null], "links": [{"label": "new"}]}}}},
+        {"template": "pair.json", "name": "Grown", "overrides": {"": {"Pointer": {"list": [null, {"ref": ""}, {"ref": "Shrunk"}]}}}}]})");
+    auto outer = database->LoadTemplate("outer.json");
+    ASSERT_NE(outer, nullptr) << ::testing::PrintToString(ErrorTexts(database->Errors()));
+    SceneObject* root = Engine::Instantiate(engine, *outer);
+    const auto& shrunk = root->GetTransform().Find("Shrunk")->GetSceneObject();
+    const auto& grown = root->GetTransform().Find("Grown")->GetSceneObject();
+
+    const auto& shrunkList = shrunk.GetComponent<Pointer>()->list;
+    ASSERT_EQ(shrunkList.size(), 1u);
+    EXPECT_EQ(shrunkList[0].Get(), nullptr);
+    // A list element written without a field starts from the default, not
+    // from the element it replaces.
+    const auto& links = shrunk.GetComponent<Pointer>()->links;
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].label, "new");
+    EXPECT_EQ(links[0].object.Get(), nullptr);
+    EXPECT_EQ(grown.GetComponent<Pointer>()->links[0].object.Get(), &grown);
+    const auto& grownList = grown.GetComponent<Pointer>()->list;
+    ASSERT_EQ(grownList.size(), 3u);
+    EXPECT_EQ(grownList[0].Get(), nullptr);
+    EXPECT_EQ(grownList[1].Get(), root->GetComponent<Health>());
+    EXPECT_EQ(grownList[2].Get(), shrunk.GetComponent<Health>());
+}
+
 TEST_F(InstantiateTest, TemplateUnderAParentKeepsItsLocalPoseAndInactiveRootWaits)
 {
     dir.Write("crate.json", R"({"name": "Crate", "active": false,
