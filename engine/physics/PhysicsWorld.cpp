@@ -110,6 +110,9 @@ struct ColliderEntry
     float radius = 0.5f;
     float halfSegment = 0.0f;
     int axis = 1;
+    float thickness = 1.0f;                             // smallest width of the shape
+    btTransform sweepFrom = btTransform::getIdentity(); // for parts of a kinematic compound
+    btTransform sweepTo = btTransform::getIdentity();
 
     std::unique_ptr<btCollisionShape> btShape;
     // Set when the collider stands alone in the world: no rigid body, or a
@@ -334,6 +337,7 @@ struct PhysicsWorld::Impl
     void Step(float dt);
     void ApplyPending(BodyEntry& b, float dt);
     void SweepMovers();
+    static bool NeedsSweep(const ColliderEntry& e, const btTransform& from, const btTransform& to);
     void Sweep(ColliderEntry& mover, const btConvexShape& shape, const btTransform& from,
                const btTransform& to);
     void WriteBack();
@@ -1026,9 +1030,11 @@ void PhysicsWorld::Impl::MeasureShape(ColliderEntry& e)
     {
     case ColliderShape::Kind::Box:
         e.halfExtents = glm::max(glm::abs(shape.size) * scale * 0.5f, glm::vec3(Smallest));
+        e.thickness = 2.0f * std::min(e.halfExtents.x, std::min(e.halfExtents.y, e.halfExtents.z));
         break;
     case ColliderShape::Kind::Sphere:
         e.radius = std::max(std::abs(shape.size.x) * std::max(scale.x, std::max(scale.y, scale.z)), Smallest);
+        e.thickness = 2.0f * e.radius;
         break;
     case ColliderShape::Kind::Capsule:
     {
@@ -1037,6 +1043,7 @@ void PhysicsWorld::Impl::MeasureShape(ColliderEntry& e)
         e.radius =
             std::max(std::abs(shape.size.x) * std::max(scale[(d + 1) % 3], scale[(d + 2) % 3]), Smallest);
         e.halfSegment = std::max(0.0f, std::abs(shape.size.y) * scale[d] - 2.0f * e.radius) * 0.5f;
+        e.thickness = 2.0f * e.radius;
         break;
     }
     }
@@ -1492,11 +1499,19 @@ void PhysicsWorld::Impl::Step(float dt)
     events.clear();
 }
 
+bool PhysicsWorld::Impl::NeedsSweep(const ColliderEntry& e, const btTransform& from, const btTransform& to)
+{
+    // A shape that moved less than half its own thickness overlaps its
+    // previous place, so no trigger can fit between the two; slow movers
+    // (walking bots, animated bones) are never swept.
+    const float travelled = (to.getOrigin() - from.getOrigin()).length();
+    return travelled > SweepDistance && travelled > 0.5f * e.thickness;
+}
+
 void PhysicsWorld::Impl::SweepMovers()
 {
     swept.clear();
     movers.clear();
-    bool any = false;
     for (auto& c : colliders)
     {
         if (!c->live || !c->object || !c->hasStepPose)
@@ -1504,38 +1519,38 @@ void PhysicsWorld::Impl::SweepMovers()
         // Colliders riding a dynamic body move with the simulation, not by hand.
         if (c->body && !c->body->kinematic)
             continue;
-        if ((c->pose.getOrigin() - c->stepPose.getOrigin()).length() > SweepDistance)
-        {
+        if (NeedsSweep(*c, c->stepPose, c->pose))
             movers.push_back(c.get());
-            any = true;
-        }
     }
-    for (BodyEntry* b : bodyOrder)
-        if (b->kinematic && b->hasStepPose &&
-            (b->body->getWorldTransform().getOrigin() - b->stepPose.getOrigin()).length() > SweepDistance)
-            any = true;
-    if (!any)
-        return;
-
-    world.updateAabbs();
-    for (ColliderEntry* mover : movers)
-        if (mover->btShape->isConvex())
-            Sweep(*mover, *static_cast<const btConvexShape*>(mover->btShape.get()), mover->stepPose,
-                  mover->pose);
     for (BodyEntry* b : bodyOrder)
     {
         if (!b->kinematic || !b->hasStepPose)
             continue;
         const btTransform now = b->body->getWorldTransform();
-        if ((now.getOrigin() - b->stepPose.getOrigin()).length() <= SweepDistance)
-            continue;
         for (ColliderEntry* child : b->children)
         {
             const btTransform& local = b->compound->getChildTransform(child->childIndex);
-            if (child->btShape->isConvex())
-                Sweep(*child, *static_cast<const btConvexShape*>(child->btShape.get()), b->stepPose * local,
-                      now * local);
+            if (NeedsSweep(*child, b->stepPose * local, now * local))
+            {
+                child->sweepFrom = b->stepPose * local;
+                child->sweepTo = now * local;
+                movers.push_back(child);
+            }
         }
+    }
+    if (movers.empty())
+        return;
+
+    world.updateAabbs();
+    for (ColliderEntry* mover : movers)
+    {
+        if (!mover->btShape->isConvex())
+            continue;
+        const auto& shape = *static_cast<const btConvexShape*>(mover->btShape.get());
+        if (mover->object)
+            Sweep(*mover, shape, mover->stepPose, mover->pose);
+        else
+            Sweep(*mover, shape, mover->sweepFrom, mover->sweepTo);
     }
 }
 
