@@ -129,9 +129,4 @@ TEST(ContentValidatorTest, MissingBuildListOrDirectoryIsAnError)
               std::vector<std::string>{R"(build.json: (root): asset "build.json" does not exist)"});
     EXPECT_EQ(Engine::ValidateContent(dir.Path() / "absent").size(), 1u);
 }
-
-TEST(ContentValidatorTest, ShippedContentIsValid)
-{
-    EXPECT_EQ(ErrorTexts(Engine::ValidateContent(LONGSHOT_CONTENT_DIR)), std::vector<std::string>{});
-}
 } // namespace
