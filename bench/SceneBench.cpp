@@ -36,6 +36,22 @@ void BM_SteadyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_SteadyFrame)->Arg(100)->Arg(1000)->Arg(10000);
 
+// A frame beside a pool of objects that were never activated (hidden
+// screens, spare projectiles): they must cost the frame nothing.
+void BM_FrameBesideInactivePool(benchmark::State& state)
+{
+    Engine::Engine engine;
+    auto& pool = engine.CreateObject("Pool");
+    pool.SetActive(false);
+    for (int i = 0; i < state.range(0); ++i)
+        engine.CreateObject("Spare", &pool.GetTransform()).AddComponent<Spinner>();
+    engine.CreateObject("Live").AddComponent<Spinner>();
+    engine.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_FrameBesideInactivePool)->Arg(0)->Arg(10000);
+
 // Reading a world position after the parent moved: the cost of a dirty chain.
 void BM_WorldPositionAfterParentMove(benchmark::State& state)
 {

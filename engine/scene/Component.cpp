@@ -46,7 +46,7 @@ void Component::SetEnabled(bool enabled)
         return;
     if (enabled)
     {
-        _owner->GetEngine().Scenes().QueueStart(*this);
+        _owner->GetEngine().Scenes().BecameLive(*this);
         OnEnable();
     }
     else

@@ -91,6 +91,7 @@ private:
     bool _created = false; // OnCreate has run
     bool _started = false; // Start has run
     bool _queuedForStart = false;
+    bool _inUpdateList = false;
     bool _destroyPending = false; // Destroy was called on this component
     bool _destroyed = false;      // being freed; no more callbacks
 };

@@ -29,7 +29,7 @@ SceneManager::SceneManager(Engine& engine)
 // does that); free them quietly, children before the lists they sit in.
 SceneManager::~SceneManager()
 {
-    _behaviours.clear();
+    _updateList.clear();
     _startQueue.clear();
     _pendingCreate.clear();
     _objects.clear();
@@ -71,7 +71,6 @@ SceneObject& SceneManager::CreateObject(std::string name, Transform* parent)
 
 void SceneManager::Register(Component& component)
 {
-    _behaviours.push_back(&component);
     if (component._owner->_activeInHierarchy)
         CreateAndEnable(component);
 }
@@ -91,7 +90,7 @@ void SceneManager::CreateAndEnable(Component& component)
     // OnCreate may have disabled it or deactivated its object.
     if (component._enabled && !component._destroyed && component._owner->_activeInHierarchy)
     {
-        QueueStart(component);
+        BecameLive(component);
         component.OnEnable();
     }
 }
@@ -159,7 +158,7 @@ void SceneManager::ActivateSubtree(SceneObject& root)
                 CreateAndEnable(c);
             else if (c._enabled && !c._destroyed)
             {
-                QueueStart(c);
+                BecameLive(c);
                 c.OnEnable();
             }
         }
@@ -411,7 +410,7 @@ void SceneManager::PurgeDestroyedComponents()
 {
     // Keeps the order of the rest: it is the update order.
     const auto dead = [](Component* c) { return c->_destroyed; };
-    _behaviours.erase(std::remove_if(_behaviours.begin(), _behaviours.end(), dead), _behaviours.end());
+    _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), dead), _updateList.end());
     _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(), dead), _startQueue.end());
     _pendingCreate.erase(std::remove_if(_pendingCreate.begin(), _pendingCreate.end(), dead),
                          _pendingCreate.end());
@@ -445,12 +444,31 @@ void SceneManager::DestroyAll()
 
 // ---------------------------------------------------------------- frame phases
 
-void SceneManager::QueueStart(Component& component)
+void SceneManager::BecameLive(Component& component)
 {
-    if (component._started || component._queuedForStart)
-        return;
-    component._queuedForStart = true;
-    _startQueue.push_back(&component);
+    if (!component._inUpdateList)
+    {
+        component._inUpdateList = true;
+        _updateList.push_back(&component);
+    }
+    if (!component._started && !component._queuedForStart)
+    {
+        component._queuedForStart = true;
+        _startQueue.push_back(&component);
+    }
+}
+
+void SceneManager::CompactUpdateList()
+{
+    std::size_t write = 0;
+    for (Component* c : _updateList)
+    {
+        if (!c->_destroyed && c->_enabled && c->_created && c->_owner->_activeInHierarchy)
+            _updateList[write++] = c;
+        else
+            c->_inUpdateList = false;
+    }
+    _updateList.resize(write);
 }
 
 void SceneManager::RunStart()
@@ -483,10 +501,10 @@ void SceneManager::RunUpdate()
     if (RefuseNestedPhase("RunUpdate"))
         return;
     ++_iterating;
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Component* c = _behaviours[i];
+        Component* c = _updateList[i];
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
             c->Update();
     }
@@ -498,14 +516,15 @@ void SceneManager::RunLateUpdate()
     if (RefuseNestedPhase("RunLateUpdate"))
         return;
     ++_iterating;
-    const std::size_t count = _behaviours.size();
+    const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Component* c = _behaviours[i];
+        Component* c = _updateList[i];
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
             c->LateUpdate();
     }
     --_iterating;
+    CompactUpdateList();
 }
 
 // ---------------------------------------------------------------- queries

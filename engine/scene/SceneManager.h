@@ -114,9 +114,12 @@ private:
     friend class Transform;
 
     void Register(Component& component);
-    // Enabling (while created and active) is what makes a component due for
-    // Start; only those wait in the queue, not every component ever added.
-    void QueueStart(Component& component);
+    // Called just before each OnEnable: the component is created, enabled and
+    // active. Only such components wait for Start or sit in the update list,
+    // so disabled and never-activated ones cost a frame nothing.
+    void BecameLive(Component& component);
+    // Drops what is no longer live from the update list (after LateUpdate).
+    void CompactUpdateList();
     void CreateAndEnable(Component& component);
     void ActivateSubtree(SceneObject& root);
     void DeactivateSubtree(SceneObject& root);
@@ -139,8 +142,10 @@ private:
     std::unique_ptr<Scene> _persistentScene;
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
-    // Every component but Transforms, in the order added: the update order.
-    std::vector<Component*> _behaviours;
+    // Components live at some point since the last compaction, in the order
+    // they became live: the update order. Entries are only removed between
+    // the phases, so the loops can run by index while callbacks add more.
+    std::vector<Component*> _updateList;
     std::vector<Component*> _startQueue; // enabled since the last Start phase, not started
     std::vector<Component*> _pendingCreate;
     int _batchDepth = 0;
