@@ -14,6 +14,7 @@
 #include "engine/scene/Transform.h"
 
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -222,6 +223,70 @@ void BM_StepFastBulletThroughZones(benchmark::State& state)
         static_cast<double>(callbacks) / static_cast<double>(state.iterations() + 200);
 }
 BENCHMARK(BM_StepFastBulletThroughZones)->Unit(benchmark::kMicrosecond);
+// A level's worth of live bots among 200 scenery boxes: each a kinematic root
+// with its main capsule and a wide alert trigger, and ten animated bones that
+// are kinematic bodies; three carry a hit collider (head, chest, hips), the
+// others have theirs off until the bot ragdolls. Everything moves each step.
+void BM_StepAnimatedBots(benchmark::State& state)
+{
+    Engine::Engine engine(4);
+    Engine::PhysicsWorld& world = Engine::PhysicsWorld::Of(engine);
+    AddBox(engine, {0, -0.5f, 0}, {200, 1, 200});
+    BuildBoxes(engine, 200);
+    std::vector<Engine::Transform*> roots, bones;
+    for (int bot = 0; bot < 20; ++bot)
+    {
+        auto& root = engine.CreateObject("Bot");
+        root.GetTransform().SetPosition({4.0f * bot - 40.0f, 0, 20.0f});
+        root.AddComponent<Engine::Rigidbody>()->isKinematic = true;
+        auto* body = root.AddComponent<Engine::CapsuleCollider>();
+        body->center = {0, 1, 0};
+        body->radius = 0.4f;
+        auto& zone = engine.CreateObject("ReactZone", &root.GetTransform());
+        auto* sphere = zone.AddComponent<Engine::SphereCollider>();
+        sphere->radius = 3.0f;
+        sphere->isTrigger = true;
+        roots.push_back(&root.GetTransform());
+        for (int b = 0; b < 10; ++b)
+        {
+            auto& bone = engine.CreateObject("Bone", &root.GetTransform());
+            bone.GetTransform().SetLocalPosition({0.1f * (b % 3), 0.2f + 0.15f * b, 0});
+            bone.AddComponent<Engine::Rigidbody>()->isKinematic = true;
+            auto* capsule = bone.AddComponent<Engine::CapsuleCollider>();
+            capsule->radius = 0.1f;
+            capsule->height = 0.4f;
+            capsule->SetEnabled(b % 4 == 0);
+            bones.push_back(&bone.GetTransform());
+        }
+    }
+    int step = 0;
+    auto animate = [&]
+    {
+        ++step;
+        const float phase = 0.1f * static_cast<float>(step);
+        // Running at 4 units/s, limbs swinging.
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            roots[i]->Translate({0, 0, 4.0f * StepTime * (step % 200 < 100 ? 1.0f : -1.0f)},
+                                Engine::Space::World);
+        for (std::size_t i = 0; i < bones.size(); ++i)
+            bones[i]->SetLocalEulerAngles({30.0f * std::sin(phase + static_cast<float>(i)), 0, 0});
+    };
+    for (int i = 0; i < 100; ++i)
+    {
+        animate();
+        world.Step(StepTime);
+    }
+    std::uint64_t allocations = 0;
+    for (auto _ : state)
+    {
+        animate();
+        Bench::AllocationScope scope;
+        world.Step(StepTime);
+        allocations += scope.Count();
+    }
+    ReportPer(state, "per_step", 1, allocations);
+}
+BENCHMARK(BM_StepAnimatedBots)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -329,6 +329,7 @@ struct PhysicsWorld::Impl
     void RebuildCompound(BodyEntry& b);
     void ConfigureBody(BodyEntry& b);
     void ReAdd(BodyEntry& b);
+    void Enter(BodyEntry& b);
     btTransform BodyPose(const BodyEntry& b) const;
     void UpdateChildPoses(BodyEntry& b, bool bodyMoved);
     void SortBodies();
@@ -880,6 +881,8 @@ bool PhysicsWorld::Impl::PairAllowed(const ColliderEntry& x, const ColliderEntry
         return false;
     if (x.body && x.body == y.body)
         return false;
+    if (!x.trigger && !y.trigger && !(x.body && !x.body->kinematic) && !(y.body && !y.body->kinematic))
+        return false;
     if ((Physics::GetLayerCollisionMask(x.layer) & LayerBit(y.layer)) == 0)
         return false;
     return !IsIgnored(x.id, y.id);
@@ -926,7 +929,13 @@ bool PhysicsWorld::Impl::OverlapFilter::needBroadphaseCollision(btBroadphaseProx
     // keeps a scene full of static boxes cheap.
     if (!b0 && !b1)
         return false;
-    return b0 != b1;
+    if (b0 == b1)
+        return false;
+    // Solid against solid needs a dynamic body: kinematic and static parts
+    // neither push each other nor report (a bot's animated bones would
+    // otherwise touch each other all the time). Triggers only need a body.
+    const bool trigger = (h0->collider && h0->collider->trigger) || (h1->collider && h1->collider->trigger);
+    return trigger || (b0 && !b0->kinematic) || (b1 && !b1->kinematic);
 }
 
 void PhysicsWorld::Impl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -1242,6 +1251,20 @@ void PhysicsWorld::Impl::RebuildCompound(BodyEntry& b)
     b.compound = std::move(compound);
     b.compoundDirty = false;
     ConfigureBody(b);
+    Enter(b);
+}
+
+void PhysicsWorld::Impl::Enter(BodyEntry& b)
+{
+    // A kinematic body with no solid collider of its own (an animated bone
+    // whose collider is off) has nothing to push or be pushed by: it stays
+    // out of Bullet, which would otherwise track it in the broadphase.
+    if (b.kinematic && b.children.empty())
+    {
+        b.inWorld = false;
+        DropJointsOf(b); // a joint must not hold a body Bullet does not know
+        return;
+    }
     world.addRigidBody(b.body.get());
     b.inWorld = true;
     if (!b.useGravity)
@@ -1302,11 +1325,9 @@ void PhysicsWorld::Impl::ReAdd(BodyEntry& b)
 {
     if (b.inWorld)
         world.removeRigidBody(b.body.get());
+    b.inWorld = false;
     ConfigureBody(b);
-    world.addRigidBody(b.body.get());
-    b.inWorld = true;
-    if (!b.useGravity)
-        b.body->setGravity(btVector3(0, 0, 0));
+    Enter(b);
 }
 
 void PhysicsWorld::Impl::UpdateChildPoses(BodyEntry& b, bool bodyMoved)

@@ -53,4 +53,30 @@ TEST_F(CharacterJointTest, WaitsForItsBodiesAndLetsGoWhenOneGoes)
     Frames();
     EXPECT_TRUE(joint->IsHolding());
 }
+TEST_F(CharacterJointTest, AnimatedBonesAreJoinedWhenTheRagdollSwitchesOn)
+{
+    // While animated the bones are kinematic with their colliders off: out of
+    // the simulation, nothing to hold. Switched on, they join where they are.
+    auto& hips = Sphere("Hips", {0, 5, 0}, 0.2f);
+    auto& hipsBody = Body(hips, true);
+    auto& arm = Sphere("Arm", {1, 5, 0}, 0.2f);
+    auto& armBody = Body(arm, true);
+    auto* joint = arm.GetSceneObject().AddComponent<Engine::CharacterJoint>();
+    joint->connectedBody = &hipsBody;
+    joint->anchor = {-0.5f, 0, 0};
+    hips.SetEnabled(false);
+    arm.SetEnabled(false);
+    Frames(2);
+    EXPECT_FALSE(joint->IsHolding());
+
+    for (auto* c : {static_cast<Engine::Collider*>(&hips), static_cast<Engine::Collider*>(&arm)})
+        c->SetEnabled(true);
+    hipsBody.isKinematic = false;
+    armBody.isKinematic = false;
+    Frames(20);
+    EXPECT_TRUE(joint->IsHolding());
+    EXPECT_LT(hips.GetTransform().GetPosition().y, 4.5f) << "falling";
+    EXPECT_NEAR(glm::distance(hips.GetTransform().GetPosition(), arm.GetTransform().GetPosition()), 1.0f,
+                0.05f);
+}
 } // namespace

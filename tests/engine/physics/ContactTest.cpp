@@ -60,6 +60,43 @@ TEST_F(ContactTest, PairsWithoutARigidBodyStaySilent)
     EXPECT_EQ(World().ContactCount(), 0u);
 }
 
+TEST_F(ContactTest, SolidPairsReportOnlyWithADynamicBody)
+{
+    struct Case
+    {
+        const char* name;
+        int moverBody; // 0 none, 1 kinematic, 2 dynamic
+        int wallBody;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"kinematic against static", 1, 0, false}, {"kinematic against kinematic", 1, 1, false},
+        {"dynamic against static", 2, 0, true},    {"dynamic against kinematic", 2, 1, true},
+        {"static against kinematic", 0, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        contacts.clear();
+        auto& wall = Box("Wall", {0, 0, 0}, glm::vec3(2.0f));
+        auto& mover = Sphere("Mover", {0, 0, -5}, 0.5f);
+        for (auto [collider, kind] :
+             {std::pair{&wall.GetSceneObject(), c.wallBody}, std::pair{&mover.GetSceneObject(), c.moverBody}})
+            if (kind > 0)
+            {
+                auto* body = collider->AddComponent<Engine::Rigidbody>();
+                body->isKinematic = kind == 1;
+                body->useGravity = false;
+            }
+        Listen(mover);
+        Frames();
+        mover.GetTransform().SetPosition({0, 0, -1.2f});
+        Frames(2);
+        EXPECT_EQ(!contacts.empty(), c.expected);
+        DestroyAllObjects();
+    }
+}
+
 TEST_F(ContactTest, CallbacksAlsoReachTheBodyOfAChildCollider)
 {
     auto& root = Place("Bot", {0, 0, -5});
