@@ -35,7 +35,9 @@ public:
     ObjectId Id() const { return _id; }
     void Reset() { _id = {}; }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a._id == b._id; }
+    // Two references are equal when they read the same: any two that read
+    // null (never set, reset, or their target destroyed) are equal.
+    friend bool operator==(const Ref& a, const Ref& b) { return a._id == b._id || a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
 private:
