@@ -186,6 +186,20 @@ TEST_F(RaycastTest, ShapesAreHitOnTheirSurface)
     }
 }
 
+TEST_F(RaycastTest, ARayStartingInsideAColliderPassesOutOfIt)
+{
+    // A shooter's ray starts inside its own body: it must reach the target.
+    Box("Shooter", {0, 0, 0}, glm::vec3(2.0f));
+    Sphere("Self", {0, 0, 0}, 0.8f);
+    auto* capsule = Place("Capsule", {0, 0, 0}).AddComponent<Engine::CapsuleCollider>();
+    capsule->radius = 0.5f;
+    auto& target = Box("Target", {0, 0, 10});
+    Frames();
+    RaycastHit hit;
+    ASSERT_TRUE(Cast(hit));
+    EXPECT_EQ(hit.collider, &target);
+}
+
 TEST_F(RaycastTest, RaycastAllListsEveryHitNearestFirst)
 {
     BuildLine();
