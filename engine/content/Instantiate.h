@@ -22,12 +22,12 @@ SceneObject* Instantiate(const Template& source, Transform& parent);
 // are not copied (a warning says which).
 SceneObject* Instantiate(const SceneObject& source, Transform* parent = nullptr);
 
-// Copies the object that carries `component` and returns the copy's
-// matching component (same type, same position among that object's components).
+// Copies the object that carries `component` (with its children) and
+// returns the copy of `component` in the new tree.
 Component* InstantiateComponent(const Component& component, Transform* parent);
-template <typename T> T* Instantiate(const T& component, Transform* parent = nullptr)
+template <typename T>
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& component, Transform* parent = nullptr)
 {
-    static_assert(std::is_base_of_v<Component, T>);
     return static_cast<T*>(InstantiateComponent(component, parent));
 }
 
