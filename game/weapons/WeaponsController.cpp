@@ -2,7 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
-#include "engine/storage/Storage.h"
+#include "game/progression/ProgressStore.h"
 #include "game/progression/SaveKeys.h"
 
 #include <algorithm>
@@ -28,9 +28,12 @@ void WeaponsController::Describe(Engine::TypeBuilder<WeaponsController>& type)
     type.Name("WeaponsController").Field("data", &WeaponsController::data);
 }
 
-Weapons::WeaponConfig::StoreSource WeaponsController::StoreSource()
+Weapons::WeaponConfig::StoreSource WeaponsController::StoreSource() const
 {
-    return []() -> Engine::SaveStore& { return Engine::Storage::Saves(); };
+    // The engine outlives every scene object, so the configurations may ask
+    // it for the store whenever they save.
+    const Engine::Engine* engine = &GetEngine();
+    return [engine]() -> Engine::SaveStore& { return ProgressStore::Of(*engine); };
 }
 
 void WeaponsController::OnCreate()
@@ -82,7 +85,7 @@ void WeaponsController::LoadSaves()
         for (Weapons::WeaponConfig& config : *GetItemsByCategory(category))
             config.LoadSaves(StoreSource());
 
-    Engine::SaveStore& store = Engine::Storage::Saves();
+    Engine::SaveStore& store = ProgressStore::Of(*this);
     _selectedCategory = store.Load(StaticData::SaveKeys::SelectedCategory, _selectedCategory);
     if (!IsPlayerCategory(_selectedCategory))
     {
@@ -192,7 +195,7 @@ void WeaponsController::SelectCategory(WeaponCategory category)
     }
     _selectedCategory = category;
     OnSelectItem.Raise(category, GetSelectedIndex(category));
-    Engine::Storage::Saves().Save(StaticData::SaveKeys::SelectedCategory, _selectedCategory);
+    ProgressStore::Of(*this).Save(StaticData::SaveKeys::SelectedCategory, _selectedCategory);
 }
 
 void WeaponsController::SelectItem(WeaponCategory category, int index)
@@ -214,7 +217,7 @@ void WeaponsController::SelectItem(WeaponCategory category, int index)
     *SelectedIndexField(category) = index;
     _selectedCategory = category;
     OnSelectItem.Raise(category, index);
-    Engine::SaveStore& store = Engine::Storage::Saves();
+    Engine::SaveStore& store = ProgressStore::Of(*this);
     store.Save(StaticData::SaveKeys::SelectedCategory, _selectedCategory);
     store.Save(StaticData::SaveKeys::SelectedSkinKey(category), index);
 }

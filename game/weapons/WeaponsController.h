@@ -75,7 +75,7 @@ private:
     void CheckSaveKeys() const;
     static bool IsPlayerCategory(WeaponCategory category);
     int* SelectedIndexField(WeaponCategory category);
-    static Weapons::WeaponConfig::StoreSource StoreSource();
+    Weapons::WeaponConfig::StoreSource StoreSource() const;
 
     int _selectedSniperIndex = 0;
     int _selectedRiffleIndex = 0;

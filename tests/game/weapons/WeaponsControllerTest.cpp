@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
+#include "game/progression/ProgressStore.h"
 #include "game/progression/SaveKeys.h"
 #include "tests/support/TestWorld.h"
 
@@ -343,6 +344,21 @@ TEST_F(WeaponsControllerTest, MissingCatalogueLeavesEmptyListsAndNoWeapon)
     controller.UpgradeWeapon(WeaponProperty::Damage);
     controller.UnlockItem(WeaponCategory::Sniper, 0);
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "no Sniper weapon 0 to unlock"));
+}
+
+TEST_F(WeaponsControllerTest, EngineWithAStoreOfItsOwnKeepsEverySaveThere)
+{
+    auto* own = &engine.AddSystem<Controls::ProgressStore>(Engine::FramePhase::Input);
+    own->Store().Save("S2", WeaponSaveData{true, false, 10, 4, 400, 750, 590, 0.25f});
+    WeaponsController& controller = Create();
+    EXPECT_TRUE(controller.snipers[1].unlocked);
+
+    controller.SelectItem(WeaponCategory::Rocket, 1);
+    controller.UnlockItem(WeaponCategory::Rocket, 1);
+    EXPECT_EQ(own->Store().Load("RocketSelectedSkin", 0), 1);
+    EXPECT_TRUE(own->Store().Load("R2", WeaponSaveData{}).Unlocked);
+    EXPECT_FALSE(Store().HasKey("RocketSelectedSkin"));
+    EXPECT_FALSE(Store().HasKey("R2"));
 }
 
 TEST_F(WeaponsControllerTest, SharedSaveKeyIsReported)
