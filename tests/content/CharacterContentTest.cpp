@@ -1,5 +1,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/content/ContentTestWorld.h"
 
@@ -250,5 +254,47 @@ TEST_F(CharacterContentTest, ClipsPoseTheSkeleton)
     Step(2);
     EXPECT_LT(hips->GetPosition().y, standingHips - 0.3f) << "seated";
     EXPECT_GT(Bone("Head")->GetPosition().y, hips->GetPosition().y + 0.5f) << "upright in the seat";
+}
+// Animated, the bones' bodies are kinematic and their colliders off; switched
+// to a ragdoll the body drops to the ground in one piece.
+TEST_F(CharacterContentTest, SwitchedToARagdollItFallsInOnePiece)
+{
+    const auto bodies = character->GetComponentsInChildren<Engine::Rigidbody>(true);
+    const auto colliders = character->GetComponentsInChildren<Engine::Collider>(true);
+    const auto joints = character->GetComponentsInChildren<Engine::CharacterJoint>(true);
+    ASSERT_GE(bodies.size(), 10u);
+    ASSERT_EQ(joints.size(), bodies.size() - 1) << "every body but the hips hangs from another";
+    for (const Engine::Rigidbody* body : bodies)
+        EXPECT_TRUE(body->isKinematic) << body->GetSceneObject().GetName();
+    for (const Engine::Collider* collider : colliders)
+    {
+        EXPECT_FALSE(collider->IsEnabled()) << collider->GetSceneObject().GetName();
+        EXPECT_FALSE(collider->isTrigger) << collider->GetSceneObject().GetName();
+    }
+    for (const Engine::CharacterJoint* joint : joints)
+        EXPECT_TRUE(joint->connectedBody) << joint->GetSceneObject().GetName();
+
+    auto& ground = CreateWith<Engine::BoxCollider>("Ground");
+    ground.center = {0.0f, -0.5f, 0.0f};
+    ground.size = {20.0f, 1.0f, 20.0f};
+    Step();
+    const float restNeck = glm::distance(Bone("Head")->GetPosition(), Bone("Chest")->GetPosition());
+
+    animator->SetEnabled(false);
+    for (Engine::Rigidbody* body : bodies)
+        body->isKinematic = false;
+    for (Engine::Collider* collider : colliders)
+        collider->SetEnabled(true);
+    StepSeconds(3.0f);
+
+    for (const Engine::CharacterJoint* joint : joints)
+        EXPECT_TRUE(joint->IsHolding()) << joint->GetSceneObject().GetName();
+    const glm::vec3 hips = Bone("Hips")->GetPosition();
+    EXPECT_LT(hips.y, 0.45f) << "lying down";
+    EXPECT_GT(hips.y, 0.0f) << "on the ground, not through it";
+    EXPECT_NEAR(glm::distance(Bone("Head")->GetPosition(), Bone("Chest")->GetPosition()), restNeck, 0.1f);
+    EXPECT_LT(glm::distance(Bone("Hand.L")->GetPosition(), Bone("LowerArm.L")->GetPosition()), 0.35f);
+    EXPECT_LT(glm::distance(hips, glm::vec3(0.0f, 0.0f, 0.0f)), 1.5f) << "fell where it stood";
+    DestroyAllObjects();
 }
 } // namespace
