@@ -1,8 +1,22 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BotsHolder.h"
+#include "game/combat/CameraController.h"
+#include "game/combat/InputHandler.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/SoundsHolder.h"
+#include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestRoom.h"
+#include "game/progression/LevelSetup.h"
+#include "game/progression/LevelsData.h"
+#include "game/progression/Location.h"
+#include "game/progression/LocationsStorage.h"
+#include "game/progression/MissionsData.h"
+#include "game/progression/MissionsSystem.h"
+#include "game/progression/MoneyHolder.h"
 #include "game/toolkit/SDKInitializer.h"
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
@@ -18,6 +32,24 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<SO::WeaponData>();
     registry.Register<SO::WeaponsData>();
     registry.Register<Controls::WeaponsController>();
+
+    // progression
+    registry.Register<Controls::LevelSetup>();
+    registry.Register<SO::LevelsData>();
+    registry.Register<Controls::Location>();
+    registry.Register<SO::LocationsStorage>();
+    registry.Register<Controls::MoneyHolder>();
+    registry.Register<Controls::MissionsSystem>();
+    registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestRoom>();
+
+    // seeds of classes still to come (combat, bots)
+    registry.Register<Controls::InputHandler>();
+    registry.Register<Controls::CameraController>();
+    registry.Register<Player::PlayerBase>();
+    registry.Register<Gameplay::SoundsHolder>();
+    registry.Register<Gameplay::WorldEffects>();
+    registry.Register<Bots::BotsHolder>();
 
     // toolkit
     registry.Register<Korrin::KorrinToolKit::Runtime::SDKInitializer>();
