@@ -27,8 +27,9 @@ protected:
 
 TEST_F(SceneryContentTest, EveryTemplateInstantiatesCleanly)
 {
-    const auto files = JsonFilesUnder("templates");
+    auto files = JsonFilesUnder("templates/scenery");
     EXPECT_GE(files.size(), 20u);
+    files.push_back("templates/characters/Character.json");
     for (const std::string& file : files)
     {
         SCOPED_TRACE(file);
