@@ -18,6 +18,17 @@
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/MoneyHolder.h"
 #include "game/toolkit/SDKInitializer.h"
+#include "game/ui/UISpawner.h"
+#include "game/ui/framework/DialogScreen.h"
+#include "game/ui/framework/DialogScreenSettings.h"
+#include "game/ui/framework/HideState.h"
+#include "game/ui/framework/LoadingScreen.h"
+#include "game/ui/framework/SafeArea.h"
+#include "game/ui/framework/ShowState.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/screens/PlaceholderScreen.h"
+#include "game/ui/screens/UnlockScreen.h"
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
@@ -53,4 +64,19 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
 
     // toolkit
     registry.Register<Korrin::KorrinToolKit::Runtime::SDKInitializer>();
+
+    // ui
+    registry.Register<Module::Ui::UiScreenManager>();
+    registry.Register<Module::Ui::ViewsStorage>();
+    registry.Register<Module::Ui::DialogScreenSettings>();
+    registry.Register<Module::Ui::DialogScreen>();
+    registry.Register<Module::Ui::LoadingScreen>();
+    registry.Register<Module::Ui::SafeArea>();
+    registry.Register<UI::UISpawner>();
+    registry.Register<UI::PlaceholderScreen>();
+    registry.Register<UI::UnlockScreen>();
+    Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
+        Module::Ui::ShowState::RegisteredName);
+    Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
+        Module::Ui::HideState::RegisteredName);
 }
