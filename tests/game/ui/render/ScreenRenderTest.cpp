@@ -1,0 +1,104 @@
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/game/ui/ScreenFixture.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+struct Layout
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+// Draws the shipped screens offscreen, upright and on their side.
+class ScreenRenderTest : public ScreenWorld, public ::testing::WithParamInterface<Layout>
+{
+protected:
+    void SetUp() override
+    {
+        const Layout layout = GetParam();
+        window = Engine::Window::Create({"screens", layout.width, layout.height, true, false, false});
+        if (!window)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<Engine::GlRenderer>(window.get());
+        ASSERT_TRUE(renderer->IsReady());
+        Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
+        AddEventSystem();
+        manager = &AddShippedManager();
+    }
+
+    void TearDown() override
+    {
+        DestroyAllObjects();
+        renderer.reset();
+    }
+
+    void Draw(const std::string& name)
+    {
+        renderer->Draw(engine, {GetParam().width, GetParam().height});
+        // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the screens.
+        if (const char* folder = std::getenv("LONGSHOT_SCREEN_SHOTS"))
+            renderer->SaveScreenshot(std::string(folder) + "/" + name + "-" + GetParam().name + ".png");
+    }
+
+    glm::ivec3 Pixel(glm::vec2 screenPoint)
+    {
+        std::vector<std::uint8_t> rgba;
+        glm::ivec2 size;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, size));
+        const int x = static_cast<int>(screenPoint.x);
+        const int yFromTop = size.y - 1 - static_cast<int>(screenPoint.y);
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * size.x + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    glm::vec2 CentreOf(Module::Ui::AnimatedScreen& screen, const char* path)
+    {
+        auto* rect = screen.GetTransform().Find(path)->GetSceneObject().GetComponent<Engine::RectTransform>();
+        return rect->GetScreenRect().Center();
+    }
+
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::GlRenderer> renderer;
+    Module::Ui::UiScreenManager* manager = nullptr;
+};
+
+TEST_P(ScreenRenderTest, TheWinPanelAndItsNextButtonAreOnScreen)
+{
+    Module::Ui::AnimatedScreen* win = manager->ShowScreen("Win");
+    ASSERT_NE(win, nullptr);
+    StepSeconds(0.5f);
+    Draw("Win");
+    const glm::vec2 button = CentreOf(*win, "SafeArea/Panel/NextButton");
+    EXPECT_GT(button.x, 0.0f);
+    EXPECT_LT(button.x, static_cast<float>(GetParam().width));
+    EXPECT_GT(button.y, 0.0f);
+    EXPECT_LT(button.y, static_cast<float>(GetParam().height));
+    // The green button over the dark blue panel.
+    const glm::ivec3 green = Pixel(button + glm::vec2(0.0f, 12.0f));
+    EXPECT_GT(green.y, green.x + 40) << green.x << " " << green.y << " " << green.z;
+    const glm::ivec3 panel = Pixel(CentreOf(*win, "SafeArea/Panel"));
+    EXPECT_GT(panel.z, panel.x) << panel.x << " " << panel.y << " " << panel.z;
+}
+
+TEST_P(ScreenRenderTest, ThePauseScreenCoversTheHud)
+{
+    manager->ShowScreen("Ingame");
+    Module::Ui::AnimatedScreen* pause = manager->ShowScreen("PauseScreen");
+    StepSeconds(0.5f);
+    Draw("Pause");
+    const glm::ivec3 resume = Pixel(CentreOf(*pause, "SafeArea/Panel/ResumeButton") + glm::vec2(0.0f, 12.0f));
+    EXPECT_GT(resume.y, resume.x + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ScreenRenderTest,
+                         ::testing::Values(Layout{"portrait", 360, 640}, Layout{"landscape", 640, 360}),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace
