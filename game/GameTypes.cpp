@@ -10,9 +10,12 @@
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
 #include "game/progression/ChestRoom.h"
+#include "game/progression/GameControl.h"
+#include "game/progression/LevelHandler.h"
 #include "game/progression/LevelSetup.h"
 #include "game/progression/LevelsData.h"
 #include "game/progression/Location.h"
+#include "game/progression/LocationsHolder.h"
 #include "game/progression/LocationsStorage.h"
 #include "game/progression/MissionsData.h"
 #include "game/progression/MissionsSystem.h"
@@ -45,10 +48,13 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::WeaponsController>();
 
     // progression
+    registry.Register<Controls::GameControl>();
+    registry.Register<Controls::LevelHandler>();
     registry.Register<Controls::LevelSetup>();
     registry.Register<SO::LevelsData>();
     registry.Register<Controls::Location>();
     registry.Register<SO::LocationsStorage>();
+    registry.Register<Controls::LocationsHolder>();
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
