@@ -2,10 +2,18 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "game/bots/BotsHolder.h"
+#include "game/combat/Attackable.h"
+#include "game/combat/AttackableBodyPart.h"
 #include "game/combat/CameraController.h"
+#include "game/combat/EntityHealth.h"
+#include "game/combat/EntityReact.h"
+#include "game/combat/FXManager.h"
+#include "game/combat/FxData.h"
+#include "game/combat/FxSettings.h"
 #include "game/combat/InputHandler.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/SoundsHolder.h"
+#include "game/combat/WorldAttackable.h"
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
@@ -32,6 +40,11 @@
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/screens/UnlockScreen.h"
+#include "game/ui/widgets/CustomButton.h"
+#include "game/ui/widgets/DragArea.h"
+#include "game/ui/widgets/DragAreaHolder.h"
+#include "game/ui/widgets/HealthBar.h"
+#include "game/ui/widgets/ProgressStepUI.h"
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
@@ -67,6 +80,23 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
+
+    // combat: damage receivers and effects
+    registry.Register<Entities::EntityHealth>();
+    registry.Register<Entities::EntityReact>();
+    registry.Register<Entities::AttackableBodyPart>();
+    registry.Register<Entities::Attackable>();
+    registry.Register<Entities::WorldAttackable>();
+    registry.Register<SO::FxData>();
+    registry.Register<SO::FxSettings>();
+    registry.Register<Gameplay::FXManager>();
+
+    // ui widgets
+    registry.Register<UI::CustomButton>();
+    registry.Register<UI::DragArea>();
+    registry.Register<UI::DragAreaHolder>();
+    registry.Register<UI::HealthBar>();
+    registry.Register<UI::ProgressStepUI>();
 
     // toolkit
     registry.Register<Korrin::KorrinToolKit::Runtime::SDKInitializer>();
