@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "game/GameTypes.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -115,6 +116,7 @@ struct BenchContent
     BenchContent()
     {
         Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+        RegisterGameTypes(Engine::TypeRegistry::Global());
         Engine::TypeRegistry::Global().Register<BenchPart>();
         Engine::TypeRegistry::Global().Register<BenchItem>();
         root = WriteContent();
@@ -213,7 +215,8 @@ void BM_LoadShippedContent(benchmark::State& state)
     std::size_t errors = 0;
     for (auto _ : state)
         errors += Engine::ValidateContent(LONGSHOT_CONTENT_DIR).size();
-    state.counters["errors"] = static_cast<double>(errors) / static_cast<double>(state.iterations());
+    if (errors)
+        state.SkipWithError("the shipped content has errors (longshot validate lists them)");
 }
 BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond);
 } // namespace
