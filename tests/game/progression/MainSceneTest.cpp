@@ -11,6 +11,10 @@
 #include "game/progression/LocationsHolder.h"
 #include "game/progression/MoneyHolder.h"
 #include "game/progression/SaveKeys.h"
+#include "game/ui/UISpawner.h"
+#include "game/ui/framework/UiEventSystem.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/framework/ViewsSorter.h"
 #include "game/weapons/WeaponsController.h"
 #include "tests/engine/storage/TempDirectory.h"
 
@@ -57,7 +61,22 @@ public:
 class MainSceneTest : public ::testing::Test
 {
 protected:
-    ~MainSceneTest() override { Engine::Storage::Reset(); }
+    MainSceneTest() { ResetUi(); }
+    ~MainSceneTest() override
+    {
+        Engine::Storage::Reset();
+        ResetUi();
+    }
+
+    static void ResetUi()
+    {
+        Module::Ui::UiScreenManager::ResetInstance();
+        Module::Ui::UiEventSystem::Reset();
+        Module::Ui::ViewsSorter::Initialize();
+        UI::UISpawner::ResetInstance();
+    }
+
+    static bool Shows(const char* key) { return Module::Ui::UiScreenManager::Instance->IsScreenActive(key); }
 };
 
 TEST_F(MainSceneTest, TheShippedMainScenePlaysALevelAndMovesOn)
@@ -70,14 +89,20 @@ TEST_F(MainSceneTest, TheShippedMainScenePlaysALevelAndMovesOn)
     ASSERT_NE(Controls::LocationsHolder::Instance->currentLocation.Get(), nullptr);
     EXPECT_EQ(Controls::LocationsHolder::Instance->currentLocation->title, "CITY");
 
+    ASSERT_NE(Module::Ui::UiScreenManager::Instance.Get(), nullptr);
+    EXPECT_TRUE(Shows("Ingame"));
+
     run.Game().StartGame();
     run.Game().Win();
     run.Frames(90);
+    EXPECT_TRUE(Shows("Win"));
     run.Game().WinScreenPassed(false);
     run.Frames(2);
     EXPECT_EQ(run.Handler().LevelTextIndex(), 2);
     EXPECT_EQ(run.Level(), "Level_2");
     EXPECT_EQ(run.Game().State(), GameState::Initial);
+    EXPECT_TRUE(Shows("Ingame"));
+    EXPECT_FALSE(Shows("Win"));
     EXPECT_EQ(run.logs.Count(Engine::LogLevel::Error), 0u);
 }
 
