@@ -37,6 +37,10 @@ void LocationsHolder::Describe(Engine::TypeBuilder<LocationsHolder>& type)
 void LocationsHolder::Start()
 {
     _locationIndex = ProgressStore::Of(*this).Load(SaveKeys::LocationIndex, _locationIndex);
+    if (locationStorage && locationStorage->changeStep < 1)
+        Engine::Log::Error("LocationsHolder: changeStep {} of the locations storage must be at least 1; "
+                           "the location changes every level",
+                           locationStorage->changeStep);
     const int count = LocationCount();
     if (count > 0 && (_locationIndex < 0 || _locationIndex >= count))
     {
@@ -127,11 +131,9 @@ int LocationsHolder::LevelNumber() const
 
 int LocationsHolder::ChangeStep() const
 {
+    // A step below 1 (reported in Start) leaves nothing to divide by.
     if (!locationStorage || locationStorage->changeStep < 1)
-    {
-        // Nothing to divide by: every level is a location of its own.
         return 1;
-    }
     return locationStorage->changeStep;
 }
 

@@ -70,4 +70,14 @@ TEST_F(LocationsHolderTest, WithoutLocationsNothingIsSpawnedAndNothingFails)
     StepUntilLoaded();
     EXPECT_EQ(Handler().LevelTextIndex(), 2);
 }
+TEST_F(LocationsHolderTest, AStepBelowOneIsReportedAndChangesTheLocationEveryLevel)
+{
+    locations->changeStep = 0;
+    Boot();
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "changeStep 0"));
+    Handler().NextLevel();
+    StepUntilLoaded();
+    EXPECT_EQ(Locations().LocationIndex(), 1);
+    EXPECT_EQ(Locations().LocationPassedIndex(), 0);
+}
 } // namespace
