@@ -54,6 +54,7 @@ void TrailRenderer::OnDisable()
 // Content fields of the render components.
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/RegisterRenderTypes.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/UiParticleEmitter.h"
 
 namespace Engine
@@ -210,5 +211,6 @@ void RegisterRenderTypes(TypeRegistry& registry)
     registry.Register<Outline>();
     registry.Register<SkyBox>();
     registry.Register<UiParticleEmitter>();
+    registry.Register<SceneLighting>();
 }
 } // namespace Engine

@@ -102,3 +102,17 @@ TEST(MaterialTest, FloatsByName)
     EXPECT_FLOAT_EQ(m.GetFloat("_Rotation"), 120.0f);
 }
 } // namespace
+
+#include "engine/render/RenderWorld.h"
+#include "engine/render/SceneLighting.h"
+
+namespace
+{
+TEST_F(EffectsTest, SceneLightingSetsTheLocationPalette)
+{
+    auto* lighting = engine.CreateObject("Location").AddComponent<Engine::SceneLighting>();
+    lighting->fogColor = {1.0f, 0.5f, 0.2f, 1.0f};
+    lighting->Apply();
+    EXPECT_EQ(Engine::RenderWorld::Of(engine).environment.fogColor, glm::vec4(1.0f, 0.5f, 0.2f, 1.0f));
+}
+} // namespace
