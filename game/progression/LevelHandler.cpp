@@ -49,21 +49,19 @@ void LevelHandler::LoadSaves()
     }
 }
 
-std::string LevelHandler::SceneForLevel() const
+std::string LevelHandler::SceneForLevel()
 {
     auto& scenes = GetEngine().Scenes();
-    if (!forBuild)
-        return scenes.GetActiveSceneName();
-    std::string name = scenes.SceneNameAt(_levelIndex);
-    if (name.empty())
+    const int count = scenes.SceneCountInBuild();
+    if (count > 0 && (_levelIndex < 0 || _levelIndex >= count))
     {
-        // The build got shorter since the index was saved: play its first
-        // scene rather than load nothing. The level number is kept.
+        // The build got shorter since the index was saved: start its cycle
+        // again rather than load nothing. The level number is kept.
         Engine::Log::Warning("LevelHandler: stored scene index {} is outside the build of {} scenes; using 0",
-                             _levelIndex, scenes.SceneCountInBuild());
-        name = scenes.SceneNameAt(0);
+                             _levelIndex, count);
+        _levelIndex = 0;
     }
-    return name;
+    return forBuild ? scenes.SceneNameAt(_levelIndex) : scenes.GetActiveSceneName();
 }
 
 void LevelHandler::NextLevel()

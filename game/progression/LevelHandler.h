@@ -56,7 +56,7 @@ public:
 
 private:
     void LoadSaves();
-    std::string SceneForLevel() const;
+    std::string SceneForLevel();
     void OnLoaded();
 
     std::string _mainScene = "Main";

@@ -173,4 +173,27 @@ TEST_F(LevelHandlerTest, StoredIndicesThatNoLongerFitAreBroughtBackIntoTheirList
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "outside the 3 templates"));
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "outside the 4 locations"));
 }
+TEST_F(LevelHandlerTest, ForBuildEverySceneOfTheBuildIsALevel)
+{
+    UseExtraScenes({"Second", "Third"});
+    Saves().Save(SaveKeys::LevelIndex, 7); // the build had more scenes once
+    onBuildMain = [](Engine::Engine& world)
+    { world.Scenes().FindObjectOfType<Controls::LevelHandler>()->forBuild = true; };
+    Boot();
+    StepUntilLoaded();
+    EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "outside the build of 3 scenes"));
+    EXPECT_EQ(Handler().MainScene(), "Main");
+    EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Main");
+
+    std::vector<std::string> played;
+    for (int level = 0; level < 3; ++level)
+    {
+        Handler().NextLevel();
+        Step(2);
+        played.push_back(engine.Scenes().GetActiveSceneName());
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"Second", "Third", "Main"}));
+    EXPECT_EQ(Handler().LevelIndex(), 0);
+    EXPECT_EQ(Saves().Load(SaveKeys::LevelIndex, -1), 0);
+}
 } // namespace
