@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "game/progression/LevelHandler.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/ModuleScreenKey.h"
 #include "game/ui/framework/UiScreenManager.h"
@@ -30,9 +31,22 @@ Module::Ui::UiScreenManager* UISpawner::UIManager() const
 void UISpawner::Start()
 {
     AddUiCameraOverlay();
+    _levelHandler = Controls::LevelHandler::Instance;
+    if (Controls::LevelHandler* levels = _levelHandler.Get())
+    {
+        levels->OnRestart.Subscribe(this, &UISpawner::OnSceneChange);
+        levels->OnNextLevel.Subscribe(this, &UISpawner::OnSceneChange);
+    }
 }
 
-void UISpawner::OnDestroy() {}
+void UISpawner::OnDestroy()
+{
+    if (Controls::LevelHandler* levels = _levelHandler.Get())
+    {
+        levels->OnRestart.Unsubscribe(this, &UISpawner::OnSceneChange);
+        levels->OnNextLevel.Unsubscribe(this, &UISpawner::OnSceneChange);
+    }
+}
 
 void UISpawner::AddUiCameraOverlay()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/common/SceneSingleton.h"
 
 namespace Engine
@@ -16,6 +17,11 @@ class UiScreenManager;
 namespace Weapons
 {
 class WeaponConfig;
+}
+
+namespace Controls
+{
+class LevelHandler;
 }
 
 namespace UI
@@ -56,5 +62,7 @@ public:
 private:
     Module::Ui::UiScreenManager* UIManager() const;
     void AddUiCameraOverlay();
+
+    Engine::Ref<Controls::LevelHandler> _levelHandler;
 };
 } // namespace UI

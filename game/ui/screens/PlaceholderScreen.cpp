@@ -2,6 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "game/progression/GameControl.h"
+#include "game/progression/LevelHandler.h"
 #include "game/ui/UISpawner.h"
 
 namespace UI
@@ -15,7 +17,14 @@ void Describe(Engine::EnumBuilder<PlaceholderAction>& type)
         .Value("ShowSettings", PlaceholderAction::ShowSettings)
         .Value("HideSettings", PlaceholderAction::HideSettings)
         .Value("ShowInventory", PlaceholderAction::ShowInventory)
-        .Value("HideInventory", PlaceholderAction::HideInventory);
+        .Value("HideInventory", PlaceholderAction::HideInventory)
+        .Value("WinNext", PlaceholderAction::WinNext)
+        .Value("UnlockContinue", PlaceholderAction::UnlockContinue)
+        .Value("UpgradesClose", PlaceholderAction::UpgradesClose)
+        .Value("ChestsClose", PlaceholderAction::ChestsClose)
+        .Value("LoseRetry", PlaceholderAction::LoseRetry)
+        .Value("PauseResume", PlaceholderAction::PauseResume)
+        .Value("PauseHome", PlaceholderAction::PauseHome);
 }
 
 void PlaceholderScreen::ButtonAction::Describe(Engine::TypeBuilder<ButtonAction>& type)
@@ -30,7 +39,16 @@ void PlaceholderScreen::Describe(Engine::TypeBuilder<PlaceholderScreen>& type)
     type.Name("PlaceholderScreen")
         .Base<Module::Ui::AnimatedScreen>()
         .Field("screenKey", &PlaceholderScreen::screenKey)
-        .Field("buttons", &PlaceholderScreen::buttons);
+        .Field("buttons", &PlaceholderScreen::buttons)
+        .Field("pauseGameOnStart", &PlaceholderScreen::pauseGameOnStart);
+}
+
+void PlaceholderScreen::Start()
+{
+    if (!pauseGameOnStart)
+        return;
+    if (Controls::GameControl* game = Controls::GameControl::Instance.Get())
+        game->PauseGame();
 }
 
 void PlaceholderScreen::InitializeButtons()
@@ -56,6 +74,8 @@ void PlaceholderScreen::DeinitializeButtons()
 void PlaceholderScreen::Run(PlaceholderAction action)
 {
     UISpawner* router = UISpawner::Instance.Get();
+    Controls::GameControl* game = Controls::GameControl::Instance.Get();
+    Controls::LevelHandler* levels = Controls::LevelHandler::Instance.Get();
     switch (action)
     {
     case PlaceholderAction::HideImmediately:
@@ -63,6 +83,41 @@ void PlaceholderScreen::Run(PlaceholderAction action)
         return;
     case PlaceholderAction::Hide:
         Hide();
+        return;
+    case PlaceholderAction::WinNext:
+        HideImmediately();
+        if (game)
+            game->WinScreenPassed(false);
+        return;
+    case PlaceholderAction::UnlockContinue:
+        if (game)
+            game->UnlockScreenPassed();
+        HideImmediately();
+        return;
+    case PlaceholderAction::UpgradesClose:
+        HideImmediately();
+        if (game)
+            game->UpgradeScreenPassed();
+        return;
+    case PlaceholderAction::ChestsClose:
+        HideImmediately();
+        if (game)
+            game->ChestRoomPassed();
+        return;
+    case PlaceholderAction::LoseRetry:
+        if (levels)
+            levels->Restart();
+        return;
+    case PlaceholderAction::PauseResume:
+        if (game)
+            game->ResumeGame();
+        Hide();
+        return;
+    case PlaceholderAction::PauseHome:
+        if (game)
+            game->ResumeGame();
+        if (levels)
+            levels->Restart();
         return;
     default:
         break;

@@ -26,6 +26,14 @@ enum class PlaceholderAction
     HideSettings,
     ShowInventory,
     HideInventory,
+    // The level-end flow: each leaves the screen and tells the game controller.
+    WinNext,
+    UnlockContinue,
+    UpgradesClose,
+    ChestsClose,
+    LoseRetry,
+    PauseResume,
+    PauseHome,
 };
 void Describe(Engine::EnumBuilder<PlaceholderAction>& type);
 
@@ -47,6 +55,10 @@ public:
 
     std::string screenKey;
     std::vector<ButtonAction> buttons;
+    // The pause stand-in freezes the game while it is up.
+    bool pauseGameOnStart = false;
+
+    void Start() override;
 
     std::string_view ScreenKey() const override { return screenKey; }
     void OnDataSet(const std::any&) override {}

@@ -1,4 +1,6 @@
+#include "game/progression/LevelHandler.h"
 #include "game/ui/AdditionalScreenKeys.h"
+#include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/screens/UnlockScreen.h"
 #include "tests/game/ui/ScreenFixture.h"
 
@@ -111,5 +113,68 @@ TEST_F(UISpawnerTest, WithoutAManagerTheRouterWarnsAndCarriesOn)
     spawner.ShowUnlockSkin(nullptr);
     spawner.OnWin();
     EXPECT_EQ(WarningsWith("there is no UiScreenManager"), 3u);
+}
+} // namespace
+
+namespace
+{
+// The router with a level handler in the world.
+class UISpawnerLevelTest : public ScreenWorld
+{
+protected:
+    UISpawnerLevelTest()
+    {
+        UseScenes().Add("Main");
+        EXPECT_TRUE(engine.Scenes().LoadScene("Main"));
+        AddEventSystem();
+        manager = &AddShippedManager();
+        // A handler that plays the scene it is in, so it loads nothing here.
+        Engine::SceneObject& handler = CreateObject("LevelHandler");
+        handler.SetActive(false);
+        levels = handler.AddComponent<Controls::LevelHandler>();
+        levels->forBuild = false;
+        handler.SetActive(true);
+        Step();
+        spawner = &CreateWith<UI::UISpawner>("UISpawner");
+        Step();
+    }
+    ~UISpawnerLevelTest() override { Controls::LevelHandler::ResetInstance(); }
+
+    Module::Ui::UiScreenManager* manager = nullptr;
+    Controls::LevelHandler* levels = nullptr;
+    UI::UISpawner* spawner = nullptr;
+};
+
+TEST_F(UISpawnerLevelTest, ARestartOrANextLevelHidesEveryScreenFirst)
+{
+    for (Engine::Event<>* event : {&levels->OnRestart, &levels->OnNextLevel})
+    {
+        spawner->ShowInGameScreen();
+        spawner->ShowPauseGameScreen();
+        event->Raise();
+        EXPECT_TRUE(manager->activeScreens.empty());
+    }
+}
+
+TEST_F(UISpawnerLevelTest, RetryOnTheLoseScreenRestartsTheLevelWithNoScreenLeft)
+{
+    spawner->OnLose();
+    auto* lose = manager->GetActiveScreen<UI::PlaceholderScreen>("Lose");
+    ASSERT_NE(lose, nullptr);
+    StepSeconds(0.3f);
+    lose->Run(UI::PlaceholderAction::LoseRetry);
+    EXPECT_TRUE(manager->activeScreens.empty());
+    Step(3);
+    EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Main");
+    EXPECT_EQ(LiveScreens(), 0u);
+}
+
+TEST_F(UISpawnerLevelTest, ARemovedRouterNoLongerListens)
+{
+    engine.Destroy(spawner->GetSceneObject());
+    Step();
+    manager->ShowScreen("Win");
+    levels->OnRestart.Raise();
+    EXPECT_TRUE(manager->IsScreenActive("Win"));
 }
 } // namespace
