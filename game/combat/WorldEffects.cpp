@@ -7,12 +7,30 @@
 #include "engine/core/NumberText.h"
 #include "engine/tween/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/geometric.hpp>
+#include <string>
 #include <vector>
 
 namespace Gameplay
 {
+namespace
+{
+// "-" and the damage's shortest text, written into the label's own string so
+// that a pooled label reuses its storage.
+void SetDamageText(Engine::TextMesh& label, float damage)
+{
+    const std::string number = Engine::NumberText::Default(damage);
+    char text[48];
+    text[0] = '-';
+    const std::size_t length = std::min(number.size(), sizeof(text) - 1);
+    std::memcpy(text + 1, number.data(), length);
+    label.text.assign(text, length + 1);
+}
+} // namespace
+
 void WorldEffects::Describe(Engine::TypeBuilder<WorldEffects>& type)
 {
     type.Name("WorldEffects")
@@ -71,8 +89,7 @@ Engine::TextMesh* WorldEffects::SpawnDamageLabel(float damage, glm::vec3 positio
         }
     }
 
-    label->text = "-";
-    label->text += Engine::NumberText::Default(damage);
+    SetDamageText(*label, damage);
     label->color = fatal ? glm::vec4(1.0f, 0.0f, 0.0f, 1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
 
     Engine::Transform& transform = label->GetTransform();
