@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/ui/framework/AnimationKeys.h"
@@ -64,13 +65,44 @@ void AnimatedView::Show()
     if (mainAnimator)
         mainAnimator->SetEnabled(true);
     UiEventSystem::SetActive(false, *this);
+    if (!CanAnimate(ShowKey(), !showStates.empty()))
+    {
+        // Nothing would ever end the show and lift the input block.
+        Engine::Log::Warning(
+            "[Module.Ui] {} has no animator with a \"{}\" trigger and a ShowState; it is shown "
+            "without animation",
+            GetSceneObject().GetName(), ShowKey());
+        BeginShow();
+        EndShow();
+        return;
+    }
     SetStrigger(ShowKey());
 }
 
 void AnimatedView::Hide()
 {
     UiEventSystem::SetActive(false, *this);
+    if (!CanAnimate(HideKey(), !hideStates.empty()))
+    {
+        Engine::Log::Warning(
+            "[Module.Ui] {} has no animator with a \"{}\" trigger and a HideState; it is hidden "
+            "without animation",
+            GetSceneObject().GetName(), HideKey());
+        BeginHide();
+        EndHide();
+        return;
+    }
     SetStrigger(HideKey());
+}
+
+bool AnimatedView::CanAnimate(std::string_view trigger, bool hasStates) const
+{
+    const Engine::Animator* animator = mainAnimator.Get();
+    if (!animator || !animator->controller || !hasStates)
+        return false;
+    const int parameter = animator->controller->FindParameter(Engine::Animator::StringToHash(trigger));
+    return parameter >= 0 && animator->controller->Parameters()[static_cast<std::size_t>(parameter)].type ==
+                                 Engine::AnimatorParameterType::Trigger;
 }
 
 void AnimatedView::Hide(ViewCallback callback)

@@ -85,6 +85,8 @@ protected:
     void EndHide();
 
 private:
+    // An animator that can play this animation and a behaviour to report its end.
+    bool CanAnimate(std::string_view trigger, bool hasStates) const;
     void SubscribeStates();
     void UnsubscribeStates();
     static void InvokeOnce(ViewCallback& callback, AnimatedView& view);

@@ -158,6 +158,21 @@ TEST_F(AnimatedViewTest, AScreenDestroyedMidAnimationDoesNotKeepInputBlocked)
     EXPECT_EQ(manager.GetActiveScreen<AnimatedScreen>("Win")->SortingOrder(), 10);
 }
 
+TEST_F(AnimatedViewTest, AScreenWithoutAnimatorShowsAndHidesAtOnceInsteadOfBlockingInputForever)
+{
+    auto& manager = AddManager({"Win"}, false);
+    AnimatedScreen* screen = manager.ShowScreen("Win");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isShowEnded);
+    EXPECT_TRUE(events.IsEnabled());
+    EXPECT_EQ(WarningsWith("has no animator with a \"Show\" trigger and a ShowState"), 1u);
+
+    screen->Hide();
+    EXPECT_FALSE(manager.IsScreenActive("Win"));
+    EXPECT_TRUE(events.IsEnabled());
+    EXPECT_EQ(WarningsWith("has no animator with a \"Hide\" trigger and a HideState"), 1u);
+}
+
 TEST_F(AnimatedViewTest, AStateBehaviourListensOnlyToTheAnimatorItWasHanded)
 {
     auto& manager = AddManager({"Win", "Lose"});

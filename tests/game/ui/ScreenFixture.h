@@ -89,12 +89,17 @@ protected:
 
     // A full-screen recording screen with the shipped screen animator and a
     // centred button.
-    std::shared_ptr<const Engine::Template> ScreenTemplate(const std::string& key)
+    std::shared_ptr<const Engine::Template> ScreenTemplate(const std::string& key, bool animated = true)
     {
+        const std::string animator =
+            animated
+                ? R"({"type": "Animator", "fields": {"controller": "ui/animators/Screen.json", "updateMode": )"
+                  R"("UnscaledTime"}},)"
+                : "";
         const std::string text = R"({"name": ")" + key + R"(Screen", "components": [
             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
-            {"type": "Canvas"}, {"type": "AlphaGroup"},
-            {"type": "Animator", "fields": {"controller": "ui/animators/Screen.json", "updateMode": "UnscaledTime"}},
+            {"type": "Canvas"}, {"type": "AlphaGroup"}, )" +
+                                 animator + R"(
             {"type": "RecordingScreen", "fields": {"key": ")" +
                                  key + R"("}}],
             "children": [{"name": "SafeArea", "components": [
@@ -110,11 +115,11 @@ protected:
 
     Engine::EventSystem& AddEventSystem() { return CreateWith<Engine::EventSystem>("EventSystem"); }
 
-    Module::Ui::UiScreenManager& AddManager(const std::vector<std::string>& keys)
+    Module::Ui::UiScreenManager& AddManager(const std::vector<std::string>& keys, bool animated = true)
     {
         auto storage = std::make_shared<Module::Ui::ViewsStorage>();
         for (const std::string& key : keys)
-            storage->animatorScreens.push_back({ScreenTemplate(key)});
+            storage->animatorScreens.push_back({ScreenTemplate(key, animated)});
         auto& manager = CreateWith<Module::Ui::UiScreenManager>("UiScreenManager");
         manager.viewsStorage = storage;
         return manager;
