@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 #include "game/toolkit/core/EnginePreferences.h"
 #include "game/toolkit/core/ToolkitPreferences.h"
 #include "sdk/AdMediation.h"
@@ -69,6 +70,7 @@ Program::~Program()
 int Program::Run()
 {
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+    RegisterGameTypes(Engine::TypeRegistry::Global());
     if (_options.validate)
         return Validate();
     if (!CheckContentBeforePlay())
@@ -246,8 +248,9 @@ int Program::RunHeadless()
             return TakeScreenshot() ? 0 : 1;
         if (_options.frames > 0 && frames >= _options.frames)
             break;
-        // With nothing to play yet, a headless run stops after one second of game time.
-        if (_options.frames == 0 && frames >= 60)
+        // With no robot player yet to finish levels, a headless run stops
+        // after one second of game time.
+        if (_options.frames == 0 && !screenshot && frames >= 60)
             break;
     }
     const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();

@@ -8,10 +8,13 @@ namespace Korrin::KorrinToolKit::Runtime
 {
 namespace
 {
+// The root lives until the process ends and is never torn down at exit:
+// its parts unsubscribe from the bus and read static names, which the exit
+// handlers may already have destroyed.
 std::unique_ptr<KorrinToolKit>& Holder()
 {
-    static std::unique_ptr<KorrinToolKit> toolkit;
-    return toolkit;
+    static auto* toolkit = new std::unique_ptr<KorrinToolKit>();
+    return *toolkit;
 }
 } // namespace
 

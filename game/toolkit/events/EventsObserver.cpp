@@ -8,10 +8,12 @@ namespace Korrin::KorrinToolKit::Runtime
 {
 namespace
 {
+// Like the toolkit root, the bus outlives every static that its users touch
+// when they let go of it, so it is never destroyed at exit.
 std::shared_ptr<EventsObserver>& Holder()
 {
-    static std::shared_ptr<EventsObserver> observer;
-    return observer;
+    static auto* observer = new std::shared_ptr<EventsObserver>();
+    return *observer;
 }
 
 // Removes the most recently registered occurrence, so a handler registered
