@@ -1,9 +1,11 @@
+#include "engine/content/Instantiate.h"
 #include "engine/content/Template.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
 #include "game/combat/FXManager.h"
+#include "game/combat/WorldEffects.h"
 #include "tests/game/combat/EffectsFixture.h"
 
 namespace
@@ -34,12 +36,25 @@ TEST_F(ShippedEffectsTest, EveryEffectHasAParticleTemplateAtItsOwnIndex)
     }
 }
 
-TEST_F(ShippedEffectsTest, ShippedManagerPrePoolsAndPlaysEveryEffect)
+TEST_F(ShippedEffectsTest, ShippedEffectsBuiltFromContentPrePoolAndPlayEverything)
 {
-    Engine::SceneObject& object = CreateObject("Effects");
-    auto* manager = object.AddComponent<Gameplay::FXManager>();
-    manager->SetSettings(content.LoadAsset<SO::FxSettings>("effects/FxSettings.json"));
+    // Built the way a scene names it.
+    auto scene = content.ParseTemplate(
+        R"({"name": "Effects", "components": [
+              {"type": "FXManager", "fields": {"fxSettings": "effects/FxSettings.json"}},
+              {"type": "WorldEffects", "fields": {"damageLabelPrefab": "effects/DamageLabel.json",
+                                                  "shootTrailPrefab": "effects/ShootTrail.json"}}]})",
+        "templates/test/Effects.json");
+    ASSERT_NE(scene, nullptr);
+    Engine::SceneObject* object = Engine::Instantiate(engine, *scene);
+    ASSERT_NE(object, nullptr);
+    auto* manager = object->GetComponent<Gameplay::FXManager>();
+    auto* world = object->GetComponent<Gameplay::WorldEffects>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_NE(world, nullptr);
     Step();
+    EXPECT_NE(world->SpawnDamageLabel(3.0f, {0, 0, 0}, false), nullptr);
+    EXPECT_NE(world->SpawnShootTrail({0, 0, 0}, {0, 0, 5}), nullptr);
     for (const auto& [name, value] : Engine::EnumInfoOf<FxEnum>().values)
     {
         if (value == 0)
