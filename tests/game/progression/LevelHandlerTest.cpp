@@ -162,6 +162,7 @@ TEST_F(LevelHandlerTest, StoredIndicesThatNoLongerFitAreBroughtBackIntoTheirList
     Saves().Save(SaveKeys::LevelTextIndex, 0);
     Saves().Save(SaveKeys::LevelDataIndex, 7);
     Saves().Save(SaveKeys::LocationIndex, 9);
+    Saves().Save(SaveKeys::Keys, 5);
     Boot();
 
     EXPECT_EQ(Handler().LevelTextIndex(), 1);
@@ -172,6 +173,7 @@ TEST_F(LevelHandlerTest, StoredIndicesThatNoLongerFitAreBroughtBackIntoTheirList
     EXPECT_EQ(Locations().currentLocation->title, "L1");
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "outside the 3 templates"));
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "outside the 4 locations"));
+    EXPECT_EQ(Game().KeysCollected(), 2) << "no more keys than can be held";
 }
 TEST_F(LevelHandlerTest, ForBuildEverySceneOfTheBuildIsALevel)
 {
