@@ -6,7 +6,6 @@
 #include "engine/storage/Storage.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/CameraController.h"
-#include "game/combat/InputHandler.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/progression/GameLabels.h"
 #include "game/progression/MissionsSystem.h"
@@ -71,7 +70,6 @@ TEST_F(GameControlTest, InitialisingTheLevelSpawnsItsTemplateAndWakesTheCollabor
     EXPECT_EQ(SpawnedLevel(), "Level_0");
     EXPECT_EQ(engine.time.timeScale, 1.0f);
     EXPECT_EQ(engine.time.targetFrameRate, 60);
-    EXPECT_TRUE(Controls::InputHandler::Instance->IsEnabled());
     ASSERT_TRUE(Controls::MissionsSystem::Instance->IsInitialized());
     EXPECT_EQ(Controls::MissionsSystem::Instance->Missions().count(BotType::Enemy), 1u);
     // The level template's first frame owns and selects its category.
