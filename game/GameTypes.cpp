@@ -1,15 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "game/bots/BotMove.h"
 #include "game/bots/BotsHolder.h"
-#include "game/bots/EnemyPatrol.h"
-#include "game/bots/MoveType.h"
-#include "game/bots/Mover.h"
-#include "game/bots/PathDisplay.h"
-#include "game/bots/PathFollower.h"
-#include "game/bots/Rotator.h"
-#include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
 #include "game/combat/CameraController.h"
@@ -22,15 +14,6 @@
 #include "game/combat/InputHandler.h"
 #include "game/combat/PhysicalScope.h"
 #include "game/combat/PlayerBase.h"
-#include "game/combat/WeaponProvider.h"
-#include "game/combat/Weapon.h"
-#include "game/combat/RocketBullet.h"
-#include "game/combat/PlayerShoot.h"
-#include "game/combat/PlayerReact.h"
-#include "game/combat/PlayerAnimator.h"
-#include "game/combat/HandsAnimator.h"
-#include "game/combat/DamageZone.h"
-#include "game/combat/Bullet.h"
 #include "game/combat/RotateController.h"
 #include "game/combat/ScopeController.h"
 #include "game/combat/SoundsHolder.h"
@@ -105,26 +88,6 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
-
-    // bots: paths and ambient motion
-    registry.Register<Entities::PathFollower>();
-    registry.Register<Entities::BotMove>();
-    registry.Register<Entities::EnemyPatrol>();
-    registry.Register<Entities::PathDisplay>();
-    registry.Register<Gameplay::Mover>();
-    registry.Register<Gameplay::Rotator>();
-    registry.Register<Gameplay::SkyBoxRotate>();
-
-    // player, weapon and projectiles
-    registry.Register<Entities::WeaponProvider>();
-    registry.Register<Weapons::Weapon>();
-    registry.Register<Weapons::Bullet>();
-    registry.Register<Weapons::RocketBullet>();
-    registry.Register<Player::PlayerShoot>();
-    registry.Register<Player::PlayerReact>();
-    registry.Register<Player::DamageZone>();
-    registry.Register<Player::PlayerAnimator>();
-    registry.Register<Player::HandsAnimator>();
 
     // combat: damage receivers and effects
     registry.Register<Entities::EntityHealth>();
