@@ -15,6 +15,13 @@ Rect UiSystem::SafeArea() const
 
 const std::vector<Canvas*>& UiSystem::Canvases()
 {
+    // A canvas's sorting order may change at any time (screens restack), so
+    // the order is checked on each read; with a handful of canvases that is
+    // cheaper than asking every writer to report it.
+    if (_sorted)
+        for (std::size_t i = 1; i < _canvases.size(); ++i)
+            if (_canvases[i - 1]->sortingOrder > _canvases[i]->sortingOrder)
+                _sorted = false;
     if (!_sorted)
     {
         std::stable_sort(_canvases.begin(), _canvases.end(),

@@ -164,3 +164,19 @@ TEST_F(UiTest, AnchorsPlaceWidgetsInPortraitAndLandscape)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(UiTest, ChangingASortingOrderRestacksTheCanvases)
+{
+    Engine::Canvas& a = MakeCanvas(0);
+    Engine::Canvas& b = MakeCanvas(5);
+    Engine::Image& underA = MakeImage(a, "A");
+    MakeImage(b, "B");
+    a.sortingOrder = 10;
+    std::vector<Engine::UiRaycastResult> hits;
+    events->RaycastAll({540.0f, 960.0f}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].graphic, &underA);
+}
+} // namespace
