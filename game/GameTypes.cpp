@@ -4,19 +4,28 @@
 #include "game/bots/BotsHolder.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
+#include "game/combat/DamageZone.h"
 #include "game/combat/EntityHealth.h"
 #include "game/combat/EntityReact.h"
 #include "game/combat/FXManager.h"
 #include "game/combat/FxData.h"
 #include "game/combat/FxSettings.h"
+#include "game/combat/HandsAnimator.h"
 #include "game/combat/InputHandler.h"
 #include "game/combat/PhysicalScope.h"
+#include "game/combat/PlayerAnimator.h"
 #include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerReact.h"
+#include "game/combat/PlayerShoot.h"
+#include "game/combat/RocketBullet.h"
 #include "game/combat/RotateController.h"
 #include "game/combat/ScopeController.h"
 #include "game/combat/SoundsHolder.h"
+#include "game/combat/Weapon.h"
+#include "game/combat/WeaponProvider.h"
 #include "game/combat/WorldAttackable.h"
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
@@ -88,6 +97,17 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
+
+    // player, weapon and projectiles
+    registry.Register<Entities::WeaponProvider>();
+    registry.Register<Weapons::Weapon>();
+    registry.Register<Weapons::Bullet>();
+    registry.Register<Weapons::RocketBullet>();
+    registry.Register<Player::PlayerShoot>();
+    registry.Register<Player::PlayerReact>();
+    registry.Register<Player::DamageZone>();
+    registry.Register<Player::PlayerAnimator>();
+    registry.Register<Player::HandsAnimator>();
 
     // combat: damage receivers and effects
     registry.Register<Entities::EntityHealth>();
