@@ -2,6 +2,16 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/BotAnimator.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotCitizen.h"
+#include "game/bots/BotHealth.h"
+#include "game/bots/BotReact.h"
+#include "game/bots/BotUI.h"
+#include "game/bots/EnemyBase.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/EnemySuitcase.h"
+#include "game/bots/KeyEnemy.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
 #include "game/combat/Bullet.h"
@@ -97,6 +107,18 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
+
+    // bots: kinds, health, reactions and enemy fire
+    registry.Register<Bots::BotAnimator>();
+    registry.Register<Bots::BotUI>();
+    registry.Register<Bots::BotHealth>();
+    registry.Register<Bots::BotReact>();
+    registry.Register<Bots::BotBase>();
+    registry.Register<Bots::EnemyBase>();
+    registry.Register<Bots::KeyEnemy>();
+    registry.Register<Bots::BotCitizen>();
+    registry.Register<Bots::EnemySuitcase>();
+    registry.Register<Bots::EnemyShoot>();
 
     // player, weapon and projectiles
     registry.Register<Entities::WeaponProvider>();
