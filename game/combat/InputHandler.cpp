@@ -19,7 +19,10 @@ void InputHandler::Update()
 {
     if (!_enabled)
         return;
-    const Engine::Input* input = GetEngine().GetSystem<Engine::Input>();
+    // Systems live as long as the engine, so the lookup is done once.
+    if (!_input)
+        _input = GetEngine().GetSystem<Engine::Input>();
+    const Engine::Input* input = _input;
     if (!input)
         return;
 

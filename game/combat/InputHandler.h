@@ -7,7 +7,8 @@
 namespace Engine
 {
 template <typename T> struct TypeBuilder;
-}
+class Input;
+} // namespace Engine
 
 namespace Controls
 {
@@ -45,5 +46,6 @@ private:
     bool _enabled = false;
     bool _inputOn = false;
     float _maxDisplacement = 5.0f;
+    Engine::Input* _input = nullptr;
 };
 } // namespace Controls
