@@ -35,6 +35,10 @@ void CameraController::OnCreate()
 {
     SceneSingleton<CameraController>::OnCreate();
     _scopeDuration = defaultScopeDuration;
+    // Kept by name: when the scene unloads, the scope camera may be gone
+    // before this controller puts the shared blends back.
+    if (const Engine::VirtualCamera* scope = CameraOf(CameraType::Scope))
+        _scopeCameraName = scope->GetName();
 }
 
 void CameraController::Start()
@@ -83,10 +87,11 @@ void CameraController::Shake()
 void CameraController::UpgradeScopeDuration(float duration)
 {
     _scopeDuration = duration;
-    const Engine::VirtualCamera* scope = CameraOf(CameraType::Scope);
-    if (!scope || !blendSettings)
+    if (const Engine::VirtualCamera* scope = CameraOf(CameraType::Scope))
+        _scopeCameraName = scope->GetName();
+    if (_scopeCameraName.empty() || !blendSettings)
         return;
-    const std::string& name = scope->GetName();
+    const std::string& name = _scopeCameraName;
     Engine::CameraBlendSettings::CustomBlend* from = nullptr;
     Engine::CameraBlendSettings::CustomBlend* to = nullptr;
     for (auto& entry : blendSettings->customBlends)

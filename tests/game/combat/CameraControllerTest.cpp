@@ -46,6 +46,17 @@ TEST_F(CameraControllerTest, ZoomDurationRewritesTheScopeBlendsOnly)
     EXPECT_FLOAT_EQ(blends->customBlends[1].blend.time, 0.25f);
 }
 
+TEST_F(CameraControllerTest, BlendsComeBackEvenWhenTheScopeCameraGoesFirst)
+{
+    cameras->UpgradeScopeDuration(0.2f);
+    engine.Destroy(scopeCam->GetSceneObject());
+    Step();
+    engine.Destroy(cameras->GetSceneObject());
+    Step();
+    EXPECT_FLOAT_EQ(blends->customBlends[0].blend.time, 0.25f);
+    EXPECT_FLOAT_EQ(blends->customBlends[1].blend.time, 0.25f);
+}
+
 TEST_F(CameraControllerTest, OnlyTheFirstEntryEachWayIsRewritten)
 {
     blends->customBlends.push_back({"ScopeCam", "LoseCam", {Engine::CameraBlendStyle::Linear, 3.0f}});
