@@ -20,6 +20,13 @@ void RocketBullet::Describe(Engine::TypeBuilder<RocketBullet>& type)
         .Field("explodeNotifier", &RocketBullet::explodeNotifier);
 }
 
+void RocketBullet::OnCreate()
+{
+    // Off from the start: a blast volume live for the physics step before the
+    // first frame would set off whatever stands at the muzzle.
+    SetBlast(false);
+}
+
 void RocketBullet::Setup()
 {
     SetBlast(false);

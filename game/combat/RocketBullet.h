@@ -30,6 +30,7 @@ public:
     Engine::Ref<Engine::Collider> explodeCollider;
     Engine::Ref<Helpers::CollisionNotifier> explodeNotifier;
 
+    void OnCreate() override;
     void OnDestroy() override;
     void Reset() override;
 

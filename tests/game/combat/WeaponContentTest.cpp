@@ -1,0 +1,147 @@
+#include "game/combat/DamageZone.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerReact.h"
+#include "game/combat/RocketBullet.h"
+#include "game/weapons/WeaponsData.h"
+#include "tests/game/combat/ShooterFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The shipped weapons and the player as the content builds them.
+class WeaponContentTest : public ShooterFixture
+{
+protected:
+    // Each catalogue weapon with its model and projectile templates. The
+    // catalogue may name them itself; otherwise they are found by the
+    // weapon's type and category, the way the templates are laid out.
+    std::vector<std::shared_ptr<const SO::WeaponData>> Catalogue()
+    {
+        auto data = content.LoadAsset<SO::WeaponsData>("weapons/WeaponsData.json");
+        std::vector<std::shared_ptr<const SO::WeaponData>> all;
+        if (!data)
+            return all;
+        for (const auto* list : {&data->snipers, &data->rockets, &data->riffles, &data->guns})
+            for (const auto& weapon : *list)
+                all.push_back(WithTemplates(*weapon));
+        return all;
+    }
+
+    std::shared_ptr<const SO::WeaponData> WithTemplates(const SO::WeaponData& weapon)
+    {
+        auto copy = std::make_shared<SO::WeaponData>(weapon);
+        const std::string name = weapon.saveKey.substr(weapon.saveKey.find('_') + 1);
+        if (!copy->weaponPrefab)
+            copy->weaponPrefab = content.LoadTemplate("templates/weapons/" + name + ".json");
+        if (!copy->bulletPrefab)
+            copy->bulletPrefab = content.LoadTemplate("templates/weapons/projectiles/" +
+                                                      ProjectileOf(weapon.category) + ".json");
+        return copy;
+    }
+
+    static std::string ProjectileOf(WeaponCategory category)
+    {
+        switch (category)
+        {
+        case WeaponCategory::Sniper:
+            return "SniperBullet";
+        case WeaponCategory::Rocket:
+            return "Rocket";
+        case WeaponCategory::Riffle:
+            return "RifleBullet";
+        case WeaponCategory::Gun:
+            break;
+        }
+        return "EnemyBullet";
+    }
+};
+
+TEST_F(WeaponContentTest, EveryCatalogueWeaponShootsItsTargetWithItsDamage)
+{
+    MakeManager();
+    const auto catalogue = Catalogue();
+    ASSERT_EQ(catalogue.size(), 11u);
+    for (const auto& data : catalogue)
+    {
+        SCOPED_TRACE(data->saveKey);
+        ASSERT_TRUE(data->weaponPrefab);
+        ASSERT_TRUE(data->bulletPrefab);
+        damages.clear();
+        MakePlayer({});
+        config = std::make_unique<Weapons::WeaponConfig>(data);
+        shoot->ChangeWeapon(*config);
+        Weapons::Weapon* weapon = shoot->currentWeapon.Get();
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_TRUE(weapon->handVariant && weapon->handLaunchPoint && weapon->aimVariant &&
+                    weapon->aimLaunchPoint);
+        Entities::Attackable& target = MakeTarget({0.0f, 0.0f, 12.0f});
+        Step();
+
+        shoot->Shoot();
+        ASSERT_EQ(weapon->InFlightCount(), 1u);
+        Engine::SceneObject& projectile =
+            engine.Scenes().FindObjectsOfType<Weapons::Bullet>(true).back()->GetSceneObject();
+        EXPECT_EQ(projectile.GetTag(), "Bullet");
+        const bool rocket = data->category == WeaponCategory::Rocket;
+        EXPECT_EQ(projectile.GetComponent<Weapons::RocketBullet>() != nullptr, rocket);
+        StepSeconds(rocket ? data->explodeDelay + 1.0f : 1.0f);
+        ASSERT_EQ(damages.size(), 1u);
+        EXPECT_FLOAT_EQ(damages[0], config->damage);
+
+        DestroyAllObjects();
+        (void)target;
+        Step();
+    }
+}
+
+TEST_F(WeaponContentTest, PlayerTemplateWiresItsParts)
+{
+    auto source = content.LoadTemplate("templates/player/Player.json");
+    ASSERT_TRUE(source);
+    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* player = root->GetComponent<Player::PlayerBase>();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(player->Shoot(), nullptr);
+    EXPECT_TRUE(player->Shoot()->physicalScope);
+    EXPECT_TRUE(player->controlPoint);
+    ASSERT_NE(player->character.Get(), nullptr);
+    EXPECT_TRUE(player->character->weaponHolder);
+    auto* react = root->GetComponent<Player::PlayerReact>();
+    ASSERT_NE(react, nullptr);
+    ASSERT_EQ(react->attackables.size(), 2u);
+    for (const auto& zone : react->attackables)
+    {
+        ASSERT_TRUE(zone);
+        EXPECT_EQ(zone->GetSceneObject().GetTag(), "Body");
+    }
+
+    Player::DamageZone* zone = player->damageZone.Get();
+    ASSERT_NE(zone, nullptr);
+    const Engine::Bounds body = zone->bodyArea->GetBounds();
+    const Engine::Bounds excluded = zone->ignoreExcludeArea->GetBounds();
+    for (int i = 0; i < 50; ++i)
+    {
+        const glm::vec3 onBody = zone->GetBodyPoint();
+        EXPECT_TRUE(body.Contains(onBody));
+        EXPECT_FALSE(excluded.Contains(zone->GetIgnorePoint()));
+    }
+}
+
+TEST_F(WeaponContentTest, HitsOnHeadAndBodyZonesCostThePlayerTheSame)
+{
+    auto source = content.LoadTemplate("templates/player/Player.json");
+    ASSERT_TRUE(source);
+    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    ASSERT_NE(root, nullptr);
+    Step();
+    auto* react = root->GetComponent<Player::PlayerReact>();
+    auto* health = root->GetComponent<Entities::EntityHealth>();
+    ASSERT_TRUE(react && health);
+    const float start = health->Health();
+    for (const auto& zone : react->attackables)
+        zone->Attacked(10.0f, zone->GetTransform().GetPosition());
+    EXPECT_FLOAT_EQ(health->Health(), start - 20.0f);
+}
+} // namespace
