@@ -2,6 +2,12 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CharacterSkinItem.h"
+#include "game/bots/Explosible.h"
+#include "game/bots/ExplosiveAoe.h"
+#include "game/bots/RagdollController.h"
+#include "game/bots/SkinProvider.h"
+#include "game/bots/SkinsData.h"
 #include "game/bots/BotAnimator.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
@@ -107,6 +113,14 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
+
+    // bots: explosions, ragdolls and skins
+    registry.Register<Entities::Explosible>();
+    registry.Register<Entities::ExplosiveAoe>();
+    registry.Register<Entities::RagdollController>();
+    registry.Register<Skins::CharacterSkinItem>();
+    registry.Register<SO::SkinsData>();
+    registry.Register<Entities::SkinProvider>();
 
     // bots: kinds, health, reactions and enemy fire
     registry.Register<Bots::BotAnimator>();
