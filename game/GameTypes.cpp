@@ -1,13 +1,8 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BotMove.h"
 #include "game/bots/BotsHolder.h"
-#include "game/bots/CharacterSkinItem.h"
-#include "game/bots/Explosible.h"
-#include "game/bots/ExplosiveAoe.h"
-#include "game/bots/RagdollController.h"
-#include "game/bots/SkinProvider.h"
-#include "game/bots/SkinsData.h"
 #include "game/bots/BotAnimator.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
@@ -15,9 +10,16 @@
 #include "game/bots/BotReact.h"
 #include "game/bots/BotUI.h"
 #include "game/bots/EnemyBase.h"
+#include "game/bots/EnemyPatrol.h"
 #include "game/bots/EnemyShoot.h"
 #include "game/bots/EnemySuitcase.h"
 #include "game/bots/KeyEnemy.h"
+#include "game/bots/MoveType.h"
+#include "game/bots/Mover.h"
+#include "game/bots/PathDisplay.h"
+#include "game/bots/PathFollower.h"
+#include "game/bots/Rotator.h"
+#include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
 #include "game/combat/Bullet.h"
@@ -114,13 +116,14 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
 
-    // bots: explosions, ragdolls and skins
-    registry.Register<Entities::Explosible>();
-    registry.Register<Entities::ExplosiveAoe>();
-    registry.Register<Entities::RagdollController>();
-    registry.Register<Skins::CharacterSkinItem>();
-    registry.Register<SO::SkinsData>();
-    registry.Register<Entities::SkinProvider>();
+    // bots: paths and ambient motion
+    registry.Register<Entities::PathFollower>();
+    registry.Register<Entities::BotMove>();
+    registry.Register<Entities::EnemyPatrol>();
+    registry.Register<Entities::PathDisplay>();
+    registry.Register<Gameplay::Mover>();
+    registry.Register<Gameplay::Rotator>();
+    registry.Register<Gameplay::SkyBoxRotate>();
 
     // bots: kinds, health, reactions and enemy fire
     registry.Register<Bots::BotAnimator>();
