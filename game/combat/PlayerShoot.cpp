@@ -85,10 +85,7 @@ void PlayerShoot::UpdateWeapon(Weapons::WeaponConfig& config)
     weapon->Initialize(GetSceneObject(), _handHolder.Get(), includeAimVariant,
                        scope ? &scope->GetSceneObject() : nullptr);
     if (scope)
-    {
         scope->ChangeScope(weapon->aimVariant.Get());
-        scope->ToggleVisibility(false);
-    }
     if (Controls::ScopeController* scopeController = Controls::ScopeController::Instance.Get())
         scopeController->UpgradeSwitchDuration(config.AimSpeed());
     ResetAmmo();

@@ -116,6 +116,8 @@ TEST_F(PlayerShootTest, ReloadRunsOnTheRealClockWhileGameTimeIsSlowed)
 
     shoot->Shoot();
     ASSERT_EQ(shoot->Ammo(), 0);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].ammoLeft, 0);
     EXPECT_FALSE(shoot->CanShoot());
     engine.time.timeScale = 0.1f;
     Controls::ScopeController::SwitchScope.Raise(false);

@@ -144,4 +144,26 @@ TEST_F(WeaponContentTest, HitsOnHeadAndBodyZonesCostThePlayerTheSame)
         zone->Attacked(10.0f, zone->GetTransform().GetPosition());
     EXPECT_FLOAT_EQ(health->Health(), start - 20.0f);
 }
+TEST_F(WeaponContentTest, EndOfLevelFreezesThePlayer)
+{
+    auto source = content.LoadTemplate("templates/player/Player.json");
+    ASSERT_TRUE(source);
+    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    ASSERT_NE(root, nullptr);
+    Step();
+    auto* player = root->GetComponent<Player::PlayerBase>();
+    auto* react = root->GetComponent<Player::PlayerReact>();
+    auto* rotation = root->GetComponent<Controls::RotateController>();
+    rotation->Toggle(true);
+    config = std::make_unique<Weapons::WeaponConfig>(MakeData({}));
+    player->Shoot()->ChangeWeapon(*config);
+    ASSERT_TRUE(player->Shoot()->CanShoot());
+
+    player->DeactivateAll();
+    EXPECT_FALSE(player->controlPoint->IsActiveSelf());
+    for (const auto& zone : react->attackables)
+        EXPECT_FALSE(zone->Collider()->IsEnabled());
+    EXPECT_FALSE(player->Shoot()->CanShoot());
+    EXPECT_FALSE(rotation->IsRotating());
+}
 } // namespace
