@@ -3,6 +3,18 @@
 #include "engine/content/TypeRegistry.h"
 #include "game/bots/BotMove.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CharacterSkinItem.h"
+#include "game/bots/EnemyPatrol.h"
+#include "game/bots/Explosible.h"
+#include "game/bots/ExplosiveAoe.h"
+#include "game/bots/MoveType.h"
+#include "game/bots/Mover.h"
+#include "game/bots/PathDisplay.h"
+#include "game/bots/PathFollower.h"
+#include "game/bots/RagdollController.h"
+#include "game/bots/Rotator.h"
+#include "game/bots/SkinProvider.h"
+#include "game/bots/SkinsData.h"
 #include "game/bots/BotAnimator.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
@@ -10,15 +22,9 @@
 #include "game/bots/BotReact.h"
 #include "game/bots/BotUI.h"
 #include "game/bots/EnemyBase.h"
-#include "game/bots/EnemyPatrol.h"
 #include "game/bots/EnemyShoot.h"
 #include "game/bots/EnemySuitcase.h"
 #include "game/bots/KeyEnemy.h"
-#include "game/bots/MoveType.h"
-#include "game/bots/Mover.h"
-#include "game/bots/PathDisplay.h"
-#include "game/bots/PathFollower.h"
-#include "game/bots/Rotator.h"
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
@@ -115,6 +121,14 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Gameplay::SoundsHolder>();
     registry.Register<Gameplay::WorldEffects>();
     registry.Register<Bots::BotsHolder>();
+
+    // bots: explosions, ragdolls and skins
+    registry.Register<Entities::Explosible>();
+    registry.Register<Entities::ExplosiveAoe>();
+    registry.Register<Entities::RagdollController>();
+    registry.Register<Skins::CharacterSkinItem>();
+    registry.Register<SO::SkinsData>();
+    registry.Register<Entities::SkinProvider>();
 
     // bots: paths and ambient motion
     registry.Register<Entities::PathFollower>();
