@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "game/common/SceneSingleton.h"
 #include "game/progression/Mission.h"
 #include "game/progression/MissionsData.h"
@@ -12,16 +14,27 @@ namespace Engine
 template <typename T> struct TypeBuilder;
 }
 
+namespace Bots
+{
+class BotsHolder;
+}
+
 namespace Controls
 {
-// The level's missions by kind of bot. This is the seed of the missions
-// system: it gathers the level template's missions when the game controller
-// initialises the level; counting the bots and following their deaths come
-// with the bots registry.
+class LevelSetup;
+
+// The level's missions, at most one per kind of bot. It takes them from the
+// level template, sets each target to the number of bots of its kind, follows
+// the deaths the bots registry reports, tells the mission widgets how far each
+// mission is, and wins the level once every mission is complete. Losing is the
+// registry's and the game controller's business.
 class MissionsSystem : public Helpers::SceneSingleton<MissionsSystem>
 {
 public:
     static void Describe(Engine::TypeBuilder<MissionsSystem>& type);
+
+    // Progress of one mission: its kind, how many are done, the target.
+    Engine::Event<BotType, int, int> OnProgressUpdate;
 
     std::shared_ptr<const SO::MissionsData> data;
 
@@ -29,10 +42,30 @@ public:
     const std::map<BotType, Mission*>& Missions() const { return _missions; }
     bool IsInitialized() const { return _initialized; }
 
+    // Called once by the game controller on its first frame, after the
+    // registry has gathered the level's bots.
     void Initialize();
+    void OnDestroy() override;
+
+    // A bot that is not a citizen died; `diedCount` bots of its kind are down.
+    void OnDieUpdate(BotType botType, int diedCount);
+    // The last enemy died: the citizens, `totalCount` of them, are safe.
+    void OnSaveUpdate(int totalCount);
 
 private:
+    void GatherMissions(LevelSetup& level);
+    void CountBots(const Bots::BotsHolder* holder);
+    void Listen(Bots::BotsHolder* holder);
+    void StopListening();
+    Mission* Find(BotType botType);
+    bool AllCompleted() const;
+    void CheckCompletion();
+
     std::map<BotType, Mission*> _missions;
+    // The records live in the spawned level; if it is gone, so are they.
+    Engine::Ref<LevelSetup> _level;
+    Engine::Ref<Bots::BotsHolder> _listenedHolder;
     bool _initialized = false;
+    bool _winCalled = false;
 };
 } // namespace Controls
