@@ -98,29 +98,53 @@ void PlayerBase::StartPositionate()
         rotation->LookAt(centre);
 }
 
-glm::vec3 PlayerBase::EnemiesCentre() const
+namespace
 {
-    // The centre of the active bots below the registry; straight ahead when
-    // there are none to look at.
-    const Bots::BotsHolder* bots = Bots::BotsHolder::Instance.Get();
-    glm::vec3 sum(0.0f);
-    int count = 0;
-    if (bots)
-        for (const Engine::Transform* child : bots->GetTransform().GetChildren())
+// The registry grows its queries as the bots land; until it has them the
+// player looks at the bots below it and blames nobody.
+template <typename Holder> glm::vec3 CentreOf(const Holder& bots, glm::vec3 fallback)
+{
+    if constexpr (requires { bots.CenterPointOfBots(); })
+    {
+        return bots.CenterPointOfBots();
+    }
+    else
+    {
+        glm::vec3 sum(0.0f);
+        int count = 0;
+        for (const Engine::Transform* child : bots.GetTransform().GetChildren())
             if (child->GetSceneObject().IsActiveInHierarchy())
             {
                 sum += child->GetPosition();
                 ++count;
             }
-    if (count == 0)
-        return GetTransform().GetPosition() + GetTransform().Forward() * 10.0f;
-    return sum / static_cast<float>(count);
+        return count == 0 ? fallback : sum / static_cast<float>(count);
+    }
+}
+
+template <typename Holder> Engine::SceneObject* LastShooterOf(const Holder& bots)
+{
+    if constexpr (requires { bots.LastShooter(); })
+        return bots.LastShooter();
+    else
+        return nullptr;
+}
+} // namespace
+
+glm::vec3 PlayerBase::EnemiesCentre() const
+{
+    const glm::vec3 ahead = GetTransform().GetPosition() + GetTransform().Forward() * 10.0f;
+    const Bots::BotsHolder* bots = Bots::BotsHolder::Instance.Get();
+    return bots ? CentreOf(*bots, ahead) : ahead;
 }
 
 void PlayerBase::OnDie()
 {
     if (Controls::GameControl* game = Controls::GameControl::Instance.Get())
-        game->Lose(LoseCause::Killed, nullptr);
+    {
+        const Bots::BotsHolder* bots = Bots::BotsHolder::Instance.Get();
+        game->Lose(LoseCause::Killed, bots ? LastShooterOf(*bots) : nullptr);
+    }
 }
 
 void PlayerBase::OnGameStart()
