@@ -1,4 +1,8 @@
+#include "engine/storage/Storage.h"
 #include "game/combat/RocketBullet.h"
+#include "game/progression/LevelSetup.h"
+#include "game/weapons/WeaponsController.h"
+#include "game/weapons/WeaponsData.h"
 #include "tests/game/combat/ShooterFixture.h"
 
 #include <gtest/gtest.h>
@@ -220,5 +224,48 @@ TEST_F(PlayerShootTest, EndedLevelFiresNothingMore)
     EXPECT_TRUE(shots.empty());
     EXPECT_FALSE(shoot->IsAutoFiring());
     (void)scope;
+}
+TEST_F(PlayerShootTest, MenuSelectionReequipsOnlyTheLevelsCategory)
+{
+    Engine::Storage::OpenInMemory();
+    Controls::WeaponsController::ResetInstance();
+    Controls::LevelSetup::ResetInstance();
+    auto catalogue = std::make_shared<SO::WeaponsData>();
+    WeaponSpec sniper;
+    auto first = MakeData(sniper);
+    first->saveKey = "S1";
+    auto second = MakeData(sniper);
+    second->saveKey = "S2";
+    second->type = WeaponType::Sniper_2;
+    WeaponSpec rocket;
+    rocket.category = WeaponCategory::Rocket;
+    auto launcher = MakeData(rocket);
+    launcher->saveKey = "R1";
+    launcher->type = WeaponType::Rocket_1;
+    catalogue->snipers = {first, second};
+    catalogue->rockets = {launcher};
+
+    Engine::SceneObject& holder = CreateObject("Weapons");
+    holder.SetActive(false);
+    auto* weapons = holder.AddComponent<Controls::WeaponsController>();
+    weapons->data = catalogue;
+    holder.SetActive(true);
+    CreateWith<Controls::LevelSetup>("Level").playerWeapon = WeaponCategory::Sniper;
+    auto& player = CreateWith<Player::PlayerShoot>("Player");
+    Step();
+    player.ChangeToLevelWeapon();
+    ASSERT_TRUE(player.currentWeapon);
+    EXPECT_EQ(player.currentWeapon->Data(), first.get());
+
+    weapons->SelectItem(WeaponCategory::Rocket, 0);
+    Step();
+    EXPECT_EQ(player.currentWeapon->Data(), first.get()) << "another category's choice changed the weapon";
+    weapons->SelectItem(WeaponCategory::Sniper, 1);
+    Step();
+    ASSERT_TRUE(player.currentWeapon);
+    EXPECT_EQ(player.currentWeapon->Data(), second.get());
+
+    DestroyAllObjects();
+    Engine::Storage::Reset();
 }
 } // namespace
