@@ -75,7 +75,11 @@
 #include "game/ui/framework/ShowState.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/DamageMarkerUI.h"
+#include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/PlaceholderScreen.h"
+#include "game/ui/screens/ReloadBar.h"
 #include "game/ui/screens/UnlockScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
@@ -191,6 +195,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Module::Ui::SafeArea>();
     registry.Register<UI::UISpawner>();
     registry.Register<UI::PlaceholderScreen>();
+    registry.Register<UI::InGameScreen>();
+    registry.Register<UI::AmmoDisplay>();
+    registry.Register<UI::ReloadBar>();
+    registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);

@@ -1,0 +1,122 @@
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "tests/game/ui/screens/HudFixture.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+struct Layout
+{
+    const char* name;
+    int width;
+    int height;
+};
+
+// Draws the HUD offscreen, upright and on its side, mid-level: scope on,
+// a magazine half spent, some health lost.
+class InGameRenderTest : public HudWorld, public ::testing::WithParamInterface<Layout>
+{
+protected:
+    void SetUp() override
+    {
+        const Layout layout = GetParam();
+        window = Engine::Window::Create({"hud", layout.width, layout.height, true, false, false});
+        if (!window)
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        renderer = std::make_unique<Engine::GlRenderer>(window.get());
+        ASSERT_TRUE(renderer->IsReady());
+        Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
+        camera->SetTargetSize(layout.width, layout.height);
+    }
+
+    void TearDown() override
+    {
+        DestroyAllObjects();
+        renderer.reset();
+    }
+
+    void Draw(const std::string& name)
+    {
+        renderer->Draw(engine, {GetParam().width, GetParam().height});
+        // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the HUD.
+        if (const char* folder = std::getenv("LONGSHOT_SCREEN_SHOTS"))
+            renderer->SaveScreenshot(std::string(folder) + "/" + name + "-" + GetParam().name + ".png");
+    }
+
+    glm::ivec3 Pixel(glm::vec2 screenPoint)
+    {
+        std::vector<std::uint8_t> rgba;
+        glm::ivec2 size;
+        EXPECT_TRUE(renderer->ReadPixels(rgba, size));
+        const int x = static_cast<int>(screenPoint.x);
+        const int yFromTop = size.y - 1 - static_cast<int>(screenPoint.y);
+        const std::size_t i = (static_cast<std::size_t>(yFromTop) * size.x + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    void ExpectOnScreen(const char* path)
+    {
+        const Engine::Rect rect = PartOf<Engine::RectTransform>(path).GetScreenRect();
+        const glm::vec2 size{GetParam().width, GetParam().height};
+        EXPECT_GE(rect.x, 0.0f) << path;
+        EXPECT_GE(rect.y, 0.0f) << path;
+        EXPECT_LE(rect.x + rect.width, size.x) << path;
+        EXPECT_LE(rect.y + rect.height, size.y) << path;
+    }
+
+    std::unique_ptr<Engine::Window> window;
+    std::unique_ptr<Engine::GlRenderer> renderer;
+};
+
+TEST_P(InGameRenderTest, BeforeTheStartOnlyTheScopeControlShows)
+{
+    ShowHud();
+    Draw("IngameReady");
+    ExpectOnScreen(ScopeButton);
+    const glm::ivec3 scopeControl = Pixel(CentreOf(ScopeButton) + glm::vec2(0.0f, 30.0f));
+    const glm::ivec3 playArea = Pixel({GetParam().width * 0.5f, GetParam().height * 0.5f});
+    EXPECT_NE(scopeControl, playArea);
+}
+
+TEST_P(InGameRenderTest, DuringPlayEveryControlFitsTheScreen)
+{
+    GiveWeapon(10);
+    ShowHud();
+    Tap(PlayArea);
+    StepSeconds(0.3f);
+    health->OnHealthChanged.Raise(0.6f);
+    shoot->Shoot();
+    shoot->Shoot();
+    pointer.Press(CentreOf(ScopeButton));
+    StepSeconds(0.1f);
+    Engine::SceneObject& enemy = CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({-6.0f, 1.0f, 20.0f});
+    TestDamageMarker::shooter = &enemy;
+    react->AttackedEvent().Raise();
+    StepSeconds(0.2f);
+    Draw("IngameScope");
+    for (const char* path :
+         {"SafeArea/Content/HealthBar", "SafeArea/Content/PauseButton", "SafeArea/Content/Ammo", CancelButton,
+          ScopeButton, "SafeArea/DragAreas/LeftArea", "SafeArea/DragAreas/RightArea"})
+        ExpectOnScreen(path);
+    // The green of the health left.
+    const glm::ivec3 health =
+        Pixel(CentreOf("SafeArea/Content/HealthBar/Holder/Back/Fill") - glm::vec2(20.0f, 0.0f));
+    EXPECT_GT(health.y, health.x + 40) << health.x << " " << health.y << " " << health.z;
+    // The red cancel control.
+    const glm::ivec3 cancel = Pixel(CentreOf(CancelButton) + glm::vec2(0.0f, 18.0f));
+    EXPECT_GT(cancel.x, cancel.y + 60) << cancel.x << " " << cancel.y << " " << cancel.z;
+    pointer.Release();
+    Step(3);
+    shoot->OnReload.Raise(1.0f);
+    StepSeconds(0.6f);
+    Draw("IngameReload");
+    ExpectOnScreen("SafeArea/Content/ReloadBar");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, InGameRenderTest,
+                         ::testing::Values(Layout{"portrait", 720, 1280}, Layout{"landscape", 1280, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+} // namespace

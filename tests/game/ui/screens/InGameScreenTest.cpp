@@ -1,0 +1,253 @@
+#include "engine/ui/Text.h"
+#include "tests/game/ui/screens/HudFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace
+{
+class InGameScreenTest : public HudWorld
+{
+protected:
+    void SetUp() override
+    {
+        Controls::ScopeController::SwitchScope.Subscribe([this](bool on)
+                                                         { heard.push_back(on ? "scope on" : "scope off"); });
+        Controls::ScopeController::SwitchScopeFocus.Subscribe(
+            [this](bool on) { heard.push_back(on ? "focus on" : "focus off"); });
+    }
+
+    Engine::Image& ScopeGraphic() { return PartOf<Engine::Image>(ScopeButton); }
+    bool Shown(const char* path) { return Part(path).IsActiveInHierarchy(); }
+
+    // The start follows 0.1 s of real time, however slow the game clock runs.
+    void ExpectDelayedStart(glm::vec2 at)
+    {
+        TestInGameScreen& screen = hud ? *hud : ShowHud();
+        engine.time.timeScale = 0.25f;
+        pointer.Press(at);
+        Step(2);
+        EXPECT_EQ(screen.startRequests, 0);
+        StepSeconds(0.03f);
+        EXPECT_EQ(screen.startRequests, 0);
+        EXPECT_FALSE(Shown("SafeArea/Content"));
+        StepSeconds(0.05f);
+        EXPECT_EQ(screen.startRequests, 1);
+        EXPECT_TRUE(Shown("SafeArea/Content"));
+    }
+
+    std::vector<std::string> heard;
+};
+
+TEST_F(InGameScreenTest, StartsWithTheContentAndTheCancelControlHidden)
+{
+    ShowHud();
+    EXPECT_FALSE(Shown("SafeArea/Content"));
+    EXPECT_FALSE(Shown(CancelButton));
+    EXPECT_TRUE(Shown(ScopeButton));
+    EXPECT_FALSE(Shown("SafeArea/DamageMarker/Marker"));
+}
+
+TEST_F(InGameScreenTest, APressOnThePlayAreaStartsTheLevelATenthOfASecondLater)
+{
+    ExpectDelayedStart(PlayArea);
+}
+
+TEST_F(InGameScreenTest, APressOnTheScopeControlStartsTheLevelATenthOfASecondLater)
+{
+    ShowHud();
+    ExpectDelayedStart(CentreOf(ScopeButton));
+}
+
+TEST_F(InGameScreenTest, PressesBeforeTheStartEachAskButTheLevelStartsOnce)
+{
+    TestInGameScreen& screen = ShowHud();
+    int starts = 0;
+    screen.gameStart.Subscribe([&] { ++starts; });
+    Tap(PlayArea);
+    Tap(PlayArea);
+    StepSeconds(0.2f);
+    EXPECT_EQ(screen.startRequests, 2);
+    EXPECT_EQ(starts, 1);
+    // Once started, a press asks no more.
+    Tap(PlayArea);
+    StepSeconds(0.2f);
+    EXPECT_EQ(screen.startRequests, 2);
+}
+
+TEST_F(InGameScreenTest, DraggingOnThePlayAreaSwapsTheScopeControlForTheNavigationHint)
+{
+    ShowHud();
+    pointer.Press(PlayArea).DragTo(PlayArea + glm::vec2(120.0f, 0.0f), 4);
+    Step(3);
+    EXPECT_FALSE(Shown(ScopeButton));
+    EXPECT_TRUE(Shown("SafeArea/NavigationMarker"));
+    pointer.Release();
+    Step(3);
+    EXPECT_TRUE(Shown(ScopeButton));
+    EXPECT_FALSE(Shown("SafeArea/NavigationMarker"));
+}
+
+TEST_F(InGameScreenTest, PressingTheScopeControlTurnsTheScopeOnAndAnEarlyReleaseClosesIt)
+{
+    GiveWeapon(3);
+    ShowHud();
+    pointer.Press(CentreOf(ScopeButton));
+    Step(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scope on"}));
+    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(Shown(CancelButton));
+    EXPECT_TRUE(Part("SafeArea/Content/Ammo/Counter").IsActiveSelf());
+    pointer.Release();
+    Step(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scope on", "scope off"}));
+    // Rounds left: the control is back at once.
+    EXPECT_TRUE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(ScopeGraphic().raycastTarget);
+    EXPECT_FALSE(Shown(CancelButton));
+    EXPECT_FALSE(Part("SafeArea/Content/Ammo/Counter").IsActiveSelf());
+}
+
+TEST_F(InGameScreenTest, AFocusedReleaseTakesTheControlOutOfReachUntilTheScopeIsOff)
+{
+    GiveWeapon(3);
+    ShowHud();
+    pointer.Press(CentreOf(ScopeButton));
+    StepSeconds(0.5f);
+    pointer.Release();
+    Step(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scope on", "focus on", "focus off"}));
+    EXPECT_FALSE(ScopeGraphic().raycastTarget);
+    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    StepSeconds(1.5f);
+    EXPECT_EQ(heard.back(), "scope off");
+    EXPECT_TRUE(ScopeGraphic().raycastTarget);
+    EXPECT_TRUE(ScopeGraphic().IsEnabled());
+}
+
+TEST_F(InGameScreenTest, WithAnEmptyMagazineTheControlWaitsForTheReload)
+{
+    ShowHud(); // no weapon: nothing to shoot
+    pointer.Press(CentreOf(ScopeButton));
+    Step(3);
+    pointer.Release();
+    Step(3);
+    EXPECT_EQ(heard.back(), "scope off");
+    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+}
+
+TEST_F(InGameScreenTest, CancelClosesTheScopeAndTheFollowingReleaseDoesNothing)
+{
+    GiveWeapon(3);
+    ShowHud();
+    pointer.Press(CentreOf(ScopeButton));
+    StepSeconds(0.5f);
+    // A second finger is not scripted, so the cancel runs as its click would.
+    PartOf<Engine::Button>(CancelButton).onClick.Raise();
+    EXPECT_TRUE(scope->ForceScopeOff());
+    EXPECT_EQ(heard, (std::vector<std::string>{"scope on", "focus on", "focus off"}));
+    ASSERT_EQ(Sdk::Haptics::Played().size(), 1u);
+    EXPECT_EQ(Sdk::Haptics::Played()[0], Sdk::HapticType::Selection);
+    pointer.Release();
+    Step(3);
+    EXPECT_EQ(heard.size(), 3u) << "the release after a cancel must not reach the scope";
+}
+
+TEST_F(InGameScreenTest, TheReloadHidesTheControlUntilTheBarIsFull)
+{
+    GiveWeapon(3);
+    ShowHud();
+    StartLevel();
+    shoot->OnReload.Raise(1.0f);
+    Step();
+    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(Shown("SafeArea/Content/ReloadBar/Holder"));
+    // The bar runs half a second past the reload.
+    StepSeconds(1.3f);
+    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    StepSeconds(0.3f);
+    EXPECT_TRUE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(ScopeGraphic().raycastTarget);
+    EXPECT_FALSE(Shown("SafeArea/Content/ReloadBar/Holder"));
+}
+
+TEST_F(InGameScreenTest, TheHealthBarFollowsThePlayersHealth)
+{
+    ShowHud();
+    auto& fill = PartOf<Engine::Image>("SafeArea/Content/HealthBar/Holder/Back/Fill");
+    health->OnHealthChanged.Raise(0.4f);
+    EXPECT_FLOAT_EQ(fill.GetFillAmount(), 0.4f);
+    health->OnHealthChanged.Raise(-0.5f);
+    EXPECT_FLOAT_EQ(fill.GetFillAmount(), 0.0f);
+}
+
+TEST_F(InGameScreenTest, ThePauseButtonAsksTheRouterForThePauseScreen)
+{
+    ShowHud();
+    CreateWith<UI::UISpawner>("Router");
+    StartLevel();
+    Tap(CentreOf("SafeArea/Content/PauseButton"));
+    // This manager holds no pause template, and says so: the router did ask.
+    EXPECT_EQ(WarningsWith("prefab missing for type PauseScreen"), 1u);
+}
+
+TEST_F(InGameScreenTest, ADestroyedHudLeavesNoListenerBehind)
+{
+    GiveWeapon(3);
+    ShowHud();
+    DestroyAllObjects();
+    Controls::ScopeController::SwitchScope.Raise(false);
+    Controls::ScopeController::SwitchScopeFocus.Raise(false);
+    EXPECT_FALSE(logs.Contains(Engine::LogLevel::Error, "without unsubscribing"));
+}
+
+class DamageMarkerTest : public HudWorld
+{
+protected:
+    Engine::Image& Marker() { return PartOf<Engine::Image>("SafeArea/DamageMarker/Marker"); }
+};
+
+TEST_F(DamageMarkerTest, AHitFlashesTheMarkerTowardsTheLastShooter)
+{
+    ShowHud();
+    Engine::SceneObject& enemy = CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({10.0f, 0.0f, 20.0f});
+    TestDamageMarker::shooter = &enemy;
+    react->AttackedEvent().Raise();
+    ASSERT_TRUE(Marker().GetSceneObject().IsActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Marker().GetAlpha(), 0.0f);
+    auto& indicator = PartOf<Engine::RectTransform>("SafeArea/DamageMarker/Indicator");
+    // Right of the centre and level with it.
+    EXPECT_GT(indicator.anchoredPosition.x, 10.0f);
+    EXPECT_NEAR(indicator.anchoredPosition.y, 0.0f, 1.0f);
+    const glm::vec3 forward = Marker().GetTransform().GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+
+    StepSeconds(0.2f);
+    EXPECT_NEAR(Marker().GetAlpha(), 1.0f, 0.1f);
+    StepSeconds(0.25f);
+    EXPECT_FALSE(Marker().GetSceneObject().IsActiveInHierarchy());
+}
+
+TEST_F(DamageMarkerTest, ASecondHitRestartsTheFlash)
+{
+    ShowHud();
+    Engine::SceneObject& enemy = CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({0.0f, 5.0f, 20.0f});
+    TestDamageMarker::shooter = &enemy;
+    react->AttackedEvent().Raise();
+    StepSeconds(0.3f);
+    react->AttackedEvent().Raise();
+    EXPECT_FLOAT_EQ(Marker().GetAlpha(), 0.0f);
+    StepSeconds(0.3f);
+    EXPECT_TRUE(Marker().GetSceneObject().IsActiveInHierarchy());
+}
+
+TEST_F(DamageMarkerTest, WithoutAShooterAHitShowsNothing)
+{
+    ShowHud();
+    react->AttackedEvent().Raise();
+    Step();
+    EXPECT_FALSE(Marker().GetSceneObject().IsActiveInHierarchy());
+}
+} // namespace
