@@ -12,7 +12,11 @@ void BotAnimator::Describe(Engine::TypeBuilder<BotAnimator>& type)
 
 void BotAnimator::OnCreate()
 {
+    // A bot template nests the shared rig, whose root carries the animator,
+    // below the bot's own root.
     _animator = GetComponent<Engine::Animator>();
+    if (!_animator)
+        _animator = GetComponentInChildren<Engine::Animator>(true);
 }
 
 void BotAnimator::PlayIdle()

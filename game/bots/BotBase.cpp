@@ -56,6 +56,7 @@ void BotBase::Initialize()
     _move = GetComponent<Entities::BotMove>();
     _rigidbody = GetComponent<Engine::Rigidbody>();
     _patrol = GetComponent<Entities::EnemyPatrol>();
+    _skinProvider = GetComponent<Entities::SkinProvider>();
 
     BotReact* react = _react.Get();
     BotHealth* health = _health.Get();
@@ -100,6 +101,12 @@ void BotBase::Start()
         control->OnLose.Subscribe(this, &BotBase::StopAll);
         _gameControl = control;
     }
+    if (Entities::SkinProvider* skins = _skinProvider.Get())
+    {
+        skins->OnItemChange.Subscribe(this, &BotBase::OnSkinItemChange);
+        _listenedSkins = skins;
+        skins->ChangeSkinByType(skin);
+    }
 }
 
 void BotBase::OnDestroy()
@@ -116,6 +123,8 @@ void BotBase::OnDestroy()
         control->OnWin.Unsubscribe(this, &BotBase::StopAll);
         control->OnLose.Unsubscribe(this, &BotBase::StopAll);
     }
+    if (Entities::SkinProvider* skins = _listenedSkins.Get())
+        skins->OnItemChange.Unsubscribe(this, &BotBase::OnSkinItemChange);
 }
 
 Controls::GameControl* BotBase::ListenedGameControl() const
@@ -235,6 +244,13 @@ void BotBase::DeactivateFocus()
     for (const Engine::Ref<Engine::Outline>& rim : _focusOutlines)
         if (Engine::Outline* outline = rim.Get())
             outline->SetEnabled(false);
+}
+
+void BotBase::OnSkinItemChange()
+{
+    const Entities::SkinProvider* skins = _skinProvider.Get();
+    if (const Skins::CharacterSkinItem* item = skins ? skins->CurrentSkin() : nullptr)
+        OnSkinChanged(item->HeadSize(), item->HeadPosition());
 }
 
 void BotBase::OnSkinChanged(glm::vec3 headSize, glm::vec3 headPosition)

@@ -15,6 +15,7 @@
 #include "game/bots/BotUI.h"
 #include "game/bots/CharacterSkin.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/SkinProvider.h"
 #include "game/combat/Character.h"
 
 #include <glm/vec3.hpp>
@@ -99,6 +100,7 @@ protected:
     Engine::Ref<BotHealth> _health;
     Engine::Ref<Entities::EnemyPatrol> _patrol;
     Engine::Ref<Engine::Rigidbody> _rigidbody;
+    Engine::Ref<Entities::SkinProvider> _skinProvider;
     glm::vec3 _startPos{0.0f};
     std::vector<Engine::Ref<Engine::Outline>> _focusOutlines;
 
@@ -107,5 +109,8 @@ private:
     Engine::Ref<Controls::GameControl> _gameControl;
     Engine::Ref<BotHealth> _listenedHealth;
     Engine::Ref<BotReact> _listenedReact;
+    Engine::Ref<Entities::SkinProvider> _listenedSkins;
+
+    void OnSkinItemChange();
 };
 } // namespace Bots
