@@ -109,6 +109,26 @@ TEST_F(PlayerShootTest, OneShotWeaponFiresOnFocusReleaseButNotOnCancel)
     }
 }
 
+TEST_F(PlayerShootTest, EmptyMagazineReleaseFiresNothingAndReloads)
+{
+    WeaponSpec spec;
+    spec.ammo = 1;
+    MakePlayer(spec);
+    Controls::ScopeController& scope = MakeScope();
+    shoot->Shoot();
+    ASSERT_EQ(shoot->Ammo(), 0);
+    std::vector<float> reloads;
+    shoot->OnReload.Subscribe([&](float duration) { reloads.push_back(duration); });
+
+    PressAndFocus();
+    scope.ScopeButtonUp();
+    Step();
+    EXPECT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shoot->Ammo(), 0) << "the magazine went below empty";
+    StepSeconds(scope.switchOffDelay + 0.1f);
+    EXPECT_EQ(reloads.size(), 1u) << "the reload starts when the scope closes";
+}
+
 TEST_F(PlayerShootTest, ReloadRunsOnTheRealClockWhileGameTimeIsSlowed)
 {
     WeaponSpec spec;

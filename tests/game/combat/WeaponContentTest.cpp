@@ -1,4 +1,5 @@
 #include "game/combat/DamageZone.h"
+#include "game/combat/IExplosible.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PlayerReact.h"
 #include "game/combat/RocketBullet.h"
@@ -9,6 +10,14 @@
 
 namespace
 {
+// A barrel stand-in that counts the blasts reaching it.
+class CountingExplosive : public Engine::Component, public Entities::IExplosible
+{
+public:
+    void Explode(glm::vec3 origin) override { origins.push_back(origin); }
+    std::vector<glm::vec3> origins;
+};
+
 // The shipped weapons and the player as the content builds them.
 class WeaponContentTest : public ShooterFixture
 {
@@ -165,5 +174,37 @@ TEST_F(WeaponContentTest, EndOfLevelFreezesThePlayer)
         EXPECT_FALSE(zone->Collider()->IsEnabled());
     EXPECT_FALSE(player->Shoot()->CanShoot());
     EXPECT_FALSE(rotation->IsRotating());
+}
+TEST_F(WeaponContentTest, RocketBlastSetsOffEachExplosiveInReachOnce)
+{
+    MakeManager();
+    std::shared_ptr<const SO::WeaponData> launcher;
+    for (const auto& data : Catalogue())
+        if (data->category == WeaponCategory::Rocket && !launcher)
+            launcher = data;
+    ASSERT_TRUE(launcher);
+    MakePlayer({});
+    config = std::make_unique<Weapons::WeaponConfig>(launcher);
+    shoot->ChangeWeapon(*config);
+    MakeTarget({0.0f, 0.0f, 12.0f});
+
+    auto explosive = [this](const char* name, glm::vec3 position) -> CountingExplosive&
+    {
+        Engine::SceneObject& object = CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<Engine::BoxCollider>()->size = glm::vec3(0.5f);
+        return *object.AddComponent<CountingExplosive>();
+    };
+    CountingExplosive& nearby = explosive("Near", {1.5f, 0.0f, 10.5f});
+    CountingExplosive& far = explosive("Far", {15.0f, 0.0f, 10.5f});
+    Step();
+
+    shoot->Shoot();
+    StepSeconds(launcher->explodeDelay - 0.5f);
+    EXPECT_TRUE(nearby.origins.empty()) << "the blast went off before the fuse burnt";
+    StepSeconds(2.0f);
+    EXPECT_EQ(nearby.origins.size(), 1u);
+    EXPECT_TRUE(far.origins.empty());
+    EXPECT_EQ(damages.size(), 1u);
 }
 } // namespace
