@@ -1,5 +1,7 @@
+#include "engine/path/PathCreator.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/bots/EnemyBase.h"
+#include "game/bots/EnemySuitcase.h"
 #include "game/bots/KeyEnemy.h"
 #include "tests/game/bots/BotWorld.h"
 
@@ -34,6 +36,22 @@ protected:
         connections.push_back(bot.react->OnAttacked.Subscribe([this] { events.push_back("attacked"); }));
         connections.push_back(bot.react->OnAttackedBody.Subscribe(
             [this](BodyPart part) { events.push_back(part == BodyPart::Head ? "head" : "body"); }));
+    }
+
+    // A straight run of 6 units at the default speed: half a second's
+    // start delay, then 2 s of running.
+    std::function<void(Engine::SceneObject&)> RunPath(bool enabled)
+    {
+        return [this, enabled](Engine::SceneObject& root)
+        {
+            auto& path = CreateWith<Engine::PathCreator>("RunPath");
+            path.SetAnchors({{0, 0, 0}, {6, 0, 0}});
+            auto* move = root.AddComponent<Entities::BotMove>();
+            move->isEnabled = enabled;
+            move->path = &path;
+            move->target = &root;
+            root.AddComponent<Bots::EnemyShoot>();
+        };
     }
 
     std::vector<std::string> events;
@@ -117,5 +135,64 @@ TEST_F(BotBaseTest, FocusOutlinesTheBodyButNotTheWeaponUntilDeath)
 
     bot.body->Attacked(100.0f, {0, 1, 0});
     EXPECT_FALSE(rim->IsEnabled());
+}
+TEST_F(BotBaseTest, EnemyOpensFireAfterTheAlertOrAtTheEndOfItsRun)
+{
+    struct Case
+    {
+        bool runs;
+        float from, to; // seconds after the alert
+    };
+    for (const Case& c : {Case{false, 0.19f, 0.25f}, Case{true, 2.4f, 2.7f}})
+    {
+        Bot bot = MakeBot<Bots::EnemyBase>(c.runs ? "Runner" : "Stayer", RunPath(c.runs));
+        Step();
+        std::vector<float> started;
+        auto connection = static_cast<Bots::EnemyBase*>(bot.base)->Shoot()->OnShootStart.Subscribe(
+            [&] { started.push_back(engine.time.time); });
+        Engine::SceneObject& passing = CreateObject("Passing");
+        passing.SetTag("Bullet");
+        bot.zone->OnTriggerEnter(*passing.AddComponent<Engine::BoxCollider>());
+        const float alertedAt = engine.time.time;
+        StepSeconds(4.0f, 0.01f);
+        ASSERT_EQ(started.size(), 1u) << (c.runs ? "runner" : "stayer");
+        EXPECT_GE(started[0] - alertedAt, c.from);
+        EXPECT_LE(started[0] - alertedAt, c.to);
+        engine.Destroy(bot.base->GetSceneObject());
+        engine.Destroy(passing);
+        Step();
+    }
+}
+
+TEST_F(BotBaseTest, CarrierEscapesAfterItsWaitUnlessKilledWhileWaiting)
+{
+    struct Case
+    {
+        bool killedWhileWaiting;
+        int escapes;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}})
+    {
+        Bot bot = MakeBot<Bots::EnemySuitcase>("Carrier", RunPath(true));
+        auto* carrier = static_cast<Bots::EnemySuitcase*>(bot.base);
+        Step();
+        std::vector<Engine::SceneObject*> escaped;
+        auto connection =
+            carrier->OnEscaped.Subscribe([&](Engine::SceneObject* body) { escaped.push_back(body); });
+        game->OnGameStart.Raise();
+        StepSeconds(3.0f, 0.01f); // at the end of the run, waiting
+        EXPECT_TRUE(carrier->IsEscaping());
+        if (c.killedWhileWaiting)
+            bot.body->Attacked(100.0f, {0, 1, 0});
+        StepSeconds(4.0f, 0.01f);
+        EXPECT_EQ(static_cast<int>(escaped.size()), c.escapes);
+        if (c.escapes == 1)
+        {
+            EXPECT_EQ(escaped[0], &carrier->GetSceneObject()) << "no rig here: the carrier itself";
+            EXPECT_FALSE(bot.react->ZoneCollider()->IsEnabled()) << "an escaped carrier is frozen";
+        }
+        engine.Destroy(bot.base->GetSceneObject());
+        Step();
+    }
 }
 } // namespace
