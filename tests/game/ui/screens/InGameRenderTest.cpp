@@ -84,7 +84,7 @@ TEST_P(InGameRenderTest, DuringPlayEveryControlFitsTheScreen)
 {
     GiveWeapon(10);
     ShowHud();
-    Tap(PlayArea);
+    Tap({GetParam().width * 0.5f, GetParam().height * 0.6f});
     StepSeconds(0.3f);
     health->OnHealthChanged.Raise(0.6f);
     shoot->Shoot();
@@ -97,6 +97,8 @@ TEST_P(InGameRenderTest, DuringPlayEveryControlFitsTheScreen)
     react->AttackedEvent().Raise();
     StepSeconds(0.2f);
     Draw("IngameScope");
+    EXPECT_FLOAT_EQ(PartOf<Engine::Image>("SafeArea/Content/HealthBar/Holder/Back/Fill").GetFillAmount(),
+                    0.6f);
     for (const char* path :
          {"SafeArea/Content/HealthBar", "SafeArea/Content/PauseButton", "SafeArea/Content/Ammo", CancelButton,
           ScopeButton, "SafeArea/DragAreas/LeftArea", "SafeArea/DragAreas/RightArea"})
