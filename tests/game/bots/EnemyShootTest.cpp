@@ -1,7 +1,9 @@
 #include "game/bots/EnemyShoot.h"
 
 #include "engine/physics/Bounds.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/bots/EnemyBase.h"
+#include "game/combat/Bullet.h"
 #include "game/combat/DamageZone.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/Weapon.h"
@@ -87,6 +89,7 @@ protected:
 TEST_F(EnemyShootTest, AlertedEnemyFiresAtTheSteadyRhythm)
 {
     Bot bot = MakeEnemy();
+    bot.base->GetSceneObject().SetLayer(9);
     Step();
     Engine::SceneObject& passing = CreateObject("Passing");
     passing.SetTag("Bullet");
@@ -100,6 +103,20 @@ TEST_F(EnemyShootTest, AlertedEnemyFiresAtTheSteadyRhythm)
         EXPECT_NEAR(shotTimes[i] - alertedAt, expected[i], 0.025f) << "shot " << i;
     for (Engine::SceneObject* shooter : shooters)
         EXPECT_EQ(shooter, &bot.base->GetSceneObject()) << "the turning root is reported";
+    const auto bullets = engine.Scenes().FindObjectsOfType<Weapons::Bullet>(true);
+    ASSERT_FALSE(bullets.empty());
+    for (Weapons::Bullet* bullet : bullets)
+        EXPECT_EQ(bullet->GetSceneObject().GetLayer(), 9) << "bullets fly on the shooter's layer";
+}
+
+TEST_F(EnemyShootTest, EachShotDrawsATracerFromTheMuzzle)
+{
+    MakeEnemy();
+    Step();
+    shoot->StartShoot();
+    StepSeconds(3.6f, 0.01f); // the first shot leaves 3.5 s after the start
+    ASSERT_EQ(shotTimes.size(), 1u);
+    EXPECT_FALSE(engine.Scenes().FindObjectsOfType<Engine::TrailRenderer>().empty());
 }
 
 TEST_F(EnemyShootTest, DeathDuringTheAimStopsThatShotAndStartShootNeverRestarts)
