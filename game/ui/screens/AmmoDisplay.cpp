@@ -25,7 +25,7 @@ void AmmoDisplay::Describe(Engine::TypeBuilder<AmmoDisplay>& type)
         .Field("barFill", &AmmoDisplay::barFill)
         .Field("barCountText", &AmmoDisplay::barCountText)
         .Field("barBulletUI", &AmmoDisplay::barBulletUI)
-        .Field("_counterFormatLimit", &AmmoDisplay::counterFormatLimit)
+        .Field("counterFormatLimit", &AmmoDisplay::counterFormatLimit)
         .Field("iconSpacing", &AmmoDisplay::iconSpacing);
 }
 

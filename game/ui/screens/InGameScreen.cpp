@@ -37,12 +37,7 @@ void InGameScreen::Start()
         Player::PlayerBase* player = _player.Get();
         marker->Initialize(mainCanvas.Get(), player ? player->React() : nullptr);
     }
-    if (AmmoDisplay* ammo = ammoDisplay.Get())
-    {
-        Player::PlayerBase* player = _player.Get();
-        if (Player::PlayerShoot* shoot = player ? player->Shoot() : nullptr)
-            ammo->Initialize(*shoot);
-    }
+    InitializeAmmoDisplay();
     SetActive(inGameContent.Get(), false);
     if (Engine::Button* cancel = cancelScopeBtn.Get())
         SetActive(&cancel->GetSceneObject(), false);
@@ -144,8 +139,33 @@ void InGameScreen::CheckGameStart()
         .SetTarget(this);
 }
 
+void InGameScreen::InitializeAmmoDisplay()
+{
+    AmmoDisplay* ammo = ammoDisplay.Get();
+    Player::PlayerBase* player = _player.Get();
+    Player::PlayerShoot* shoot = player ? player->Shoot() : nullptr;
+    if (!ammo || !shoot)
+    {
+        _ammoDisplayPending = false;
+        return;
+    }
+    // The HUD may come up in the same frame as the player, before its weapon
+    // is equipped; the magazine is read once there is one, at the latest when
+    // the level starts.
+    _ammoDisplayPending = shoot->MaxAmmo() <= 0;
+    if (!_ammoDisplayPending)
+        ammo->Initialize(*shoot);
+}
+
+void InGameScreen::CatchUpAmmoDisplay()
+{
+    if (_ammoDisplayPending)
+        InitializeAmmoDisplay();
+}
+
 void InGameScreen::OnGameStart()
 {
+    CatchUpAmmoDisplay();
     SetActive(inGameContent.Get(), true);
 }
 
@@ -213,6 +233,7 @@ void InGameScreen::OnPause()
 
 void InGameScreen::OnSwitchScope(bool on)
 {
+    CatchUpAmmoDisplay();
     const Player::PlayerBase* player = _player.Get();
     const Player::PlayerShoot* shoot = player ? player->Shoot() : nullptr;
     if (!on && shoot && shoot->CanShoot())
@@ -233,6 +254,7 @@ void InGameScreen::OnSwitchScopeFocus(bool activated)
 
 void InGameScreen::OnReload(float duration)
 {
+    CatchUpAmmoDisplay();
     if (CustomButton* scope = scopeBtn.Get())
         scope->ToggleVisibility(false);
     if (AmmoDisplay* ammo = ammoDisplay.Get())

@@ -73,6 +73,8 @@ protected:
     void OnGameStart();
 
 private:
+    void InitializeAmmoDisplay();
+    void CatchUpAmmoDisplay();
     void CheckGameStart();
     void ToggleScopeAndNavigation(bool activateScope);
     void OnScreenDown();
@@ -94,6 +96,7 @@ private:
 
     Engine::Ref<Player::PlayerBase> _player;
     bool _subscribed = false;
+    bool _ammoDisplayPending = false;
     Engine::Connection _gameStart;
     Engine::Connection _healthChanged;
     Engine::Connection _reload;

@@ -109,6 +109,15 @@ TEST_F(AmmoDisplayTest, TheFormatIsChosenOnceFromTheMagazineAtTheStart)
     EXPECT_EQ(Display().AmmoBullets().size(), 3u);
 }
 
+TEST_F(AmmoDisplayTest, AWeaponEquippedAfterTheHudCameUpIsShownWhenTheLevelStarts)
+{
+    ShowHud();
+    GiveWeapon(4);
+    StartLevel();
+    EXPECT_TRUE(Display().CounterFormat());
+    EXPECT_EQ(Display().AmmoBullets().size(), 4u);
+}
+
 class ReloadBarTest : public HudWorld
 {
 protected:

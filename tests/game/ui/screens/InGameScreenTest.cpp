@@ -88,6 +88,27 @@ TEST_F(InGameScreenTest, DraggingOnThePlayAreaSwapsTheScopeControlForTheNavigati
     EXPECT_FALSE(Shown("SafeArea/NavigationMarker"));
 }
 
+// A finger resting on an edge area turns the view like a drag on the play
+// area, but must not swap the controls while the scope is on.
+TEST_F(InGameScreenTest, TheEdgeAreasActLikeThePlayAreaOnlyWhileTheScopeIsOff)
+{
+    GiveWeapon(3);
+    TestInGameScreen& screen = ShowHud();
+    UI::DragAreaHolder& areas = *UI::DragAreaHolder::Instance.Get();
+    areas.OnAreaEnter.Raise();
+    EXPECT_FALSE(Shown(ScopeButton));
+    EXPECT_TRUE(Shown("SafeArea/NavigationMarker"));
+    StepSeconds(0.2f);
+    EXPECT_EQ(screen.startRequests, 1);
+    areas.OnAreaUp.Raise();
+    EXPECT_TRUE(Shown(ScopeButton));
+
+    Controls::ScopeController::SwitchScope.Raise(true);
+    areas.OnAreaEnter.Raise();
+    EXPECT_TRUE(Shown(ScopeButton));
+    EXPECT_FALSE(Shown("SafeArea/NavigationMarker"));
+}
+
 TEST_F(InGameScreenTest, PressingTheScopeControlTurnsTheScopeOnAndAnEarlyReleaseClosesIt)
 {
     GiveWeapon(3);
