@@ -2,12 +2,15 @@
 
 #include "engine/physics/Bounds.h"
 #include "engine/render/TrailRenderer.h"
+#include "engine/storage/Storage.h"
 #include "game/bots/EnemyBase.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/DamageZone.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/Weapon.h"
 #include "game/weapons/WeaponConfig.h"
+#include "game/weapons/WeaponsController.h"
+#include "game/weapons/WeaponsData.h"
 #include "tests/game/bots/BotWorld.h"
 
 #include <memory>
@@ -15,6 +18,19 @@
 
 namespace
 {
+// Notes which weapon it was asked to equip; the shipped pistols have no
+// model to build here.
+class EquipLog : public Bots::EnemyShoot
+{
+public:
+    Weapons::WeaponConfig* equipped = nullptr;
+    void UpdateWeapon(Weapons::WeaponConfig& config) override
+    {
+        equipped = &config;
+        EnemyShoot::UpdateWeapon(config);
+    }
+};
+
 // An armed bot with a pistol that fires real projectiles, and a player
 // 20 units ahead whose body area sits inside a wider ignore area.
 class EnemyShootTest : public BotWorld
@@ -159,5 +175,42 @@ TEST_F(EnemyShootTest, AimChanceDecidesBetweenTheBodyAndBesideIt)
         }
         EXPECT_EQ(onBody, c.expectedOnBody) << "aim chance " << c.aimChance;
     }
+}
+TEST_F(EnemyShootTest, EnemiesCarryTheFirstPistolForAGunAndTheSecondOtherwise)
+{
+    Engine::Storage::OpenInMemory();
+    Controls::WeaponsController::ResetInstance();
+    Engine::SceneObject& weaponsObject = CreateObject("Weapons");
+    weaponsObject.SetActive(false);
+    auto* weapons = weaponsObject.AddComponent<Controls::WeaponsController>();
+    weapons->data = content.LoadAsset<SO::WeaponsData>("weapons/WeaponsData.json");
+    weaponsObject.SetActive(true);
+    std::vector<Weapons::WeaponConfig>* guns = weapons->GetItemsByCategory(WeaponCategory::Gun);
+    ASSERT_NE(guns, nullptr);
+    ASSERT_GE(guns->size(), 2u) << "enemies need two pistols";
+
+    struct Case
+    {
+        WeaponCategory chosen;
+        std::size_t entry;
+    };
+    for (const Case& c :
+         {Case{WeaponCategory::Gun, 0}, Case{WeaponCategory::Riffle, 1}, Case{WeaponCategory::Sniper, 1}})
+    {
+        EquipLog* log = nullptr;
+        Bot bot = MakeBot<Bots::EnemyBase>("Armed",
+                                           [&](Engine::SceneObject& root)
+                                           {
+                                               log = root.AddComponent<EquipLog>();
+                                               log->weaponCategory = c.chosen;
+                                           });
+        Step();
+        EXPECT_EQ(log->equipped, &(*guns)[c.entry]) << static_cast<int>(c.chosen);
+        engine.Destroy(bot.base->GetSceneObject());
+        Step();
+    }
+    DestroyAllObjects();
+    Controls::WeaponsController::ResetInstance();
+    Engine::Storage::Reset();
 }
 } // namespace
