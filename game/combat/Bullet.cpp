@@ -49,6 +49,7 @@ void Bullet::Initialize(Weapon& weapon)
 {
     _weapon = &weapon;
     _force = weapon.ShootForce();
+    _ownCollider = GetComponent<Engine::Collider>();
 }
 
 void Bullet::Launch(glm::vec3 hitPoint, bool teleport, Engine::Collider* hitCollider)
@@ -68,6 +69,7 @@ void Bullet::Launch(glm::vec3 hitPoint, bool teleport, Engine::Collider* hitColl
     if (distance > 1e-5f)
         GetTransform().LookAt(_target);
     _canMove = !teleport;
+    SetOwnCollider(true);
 
     // A reused projectile never runs two flights at once.
     StopRoutine(_moveCo);
@@ -81,6 +83,12 @@ void Bullet::Reset()
     if (Engine::SceneObject* shown = model.Get())
         shown->SetActive(true);
     _canMove = true;
+}
+
+void Bullet::SetOwnCollider(bool on)
+{
+    if (Engine::Collider* own = _ownCollider.Get())
+        own->SetEnabled(on);
 }
 
 Engine::Routine Bullet::Flight()
@@ -180,6 +188,7 @@ void Bullet::Remove()
     if (Engine::SceneObject* shown = model.Get())
         shown->SetActive(false);
     _canMove = false;
+    SetOwnCollider(false);
     if (!HoldsBackRemoval())
         OnRemoved.Raise(*this);
 }

@@ -10,6 +10,18 @@
 
 namespace
 {
+// A bot's alert zone or a barrel's fuse: counts the shots passing through.
+class ShotCounter : public Engine::Component
+{
+public:
+    void OnTriggerEnter(Engine::Collider& other) override
+    {
+        if (other.CompareTag("Bullet"))
+            ++enters;
+    }
+    int enters = 0;
+};
+
 // A barrel stand-in that counts the blasts reaching it.
 class CountingExplosive : public Engine::Component, public Entities::IExplosible
 {
@@ -206,5 +218,29 @@ TEST_F(WeaponContentTest, RocketBlastSetsOffEachExplosiveInReachOnce)
     EXPECT_EQ(nearby.origins.size(), 1u);
     EXPECT_TRUE(far.origins.empty());
     EXPECT_EQ(damages.size(), 1u);
+}
+TEST_F(WeaponContentTest, EachShotPassesThroughAZoneOnItsLineOnceAlsoWhenItsProjectileIsReused)
+{
+    std::shared_ptr<const SO::WeaponData> sniper = Catalogue().front();
+    ASSERT_EQ(sniper->category, WeaponCategory::Sniper);
+    MakePlayer({});
+    config = std::make_unique<Weapons::WeaponConfig>(sniper);
+    shoot->ChangeWeapon(*config);
+    MakeTarget({0.0f, 0.0f, 12.0f});
+    Engine::SceneObject& zone = CreateObject("Zone");
+    zone.GetTransform().SetPosition({0.5f, 0.0f, 8.0f});
+    auto* volume = zone.AddComponent<Engine::BoxCollider>();
+    volume->size = glm::vec3(2.0f);
+    volume->isTrigger = true;
+    auto* counter = zone.AddComponent<ShotCounter>();
+    Step();
+
+    for (int shot = 1; shot <= 3; ++shot)
+    {
+        shoot->Shoot();
+        StepSeconds(1.0f);
+        EXPECT_EQ(counter->enters, shot);
+    }
+    EXPECT_EQ(BulletCount(), 1u);
 }
 } // namespace
