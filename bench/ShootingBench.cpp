@@ -27,8 +27,10 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 // A player holding a shipped weapon fires at a target box every `every`
 // frames, with its shipped model and projectile templates. Once the
 // projectile and effect pools have seen their peak a frame should allocate
-// nothing. (A rocket's blast volume, switched on at each explosion, costs one
-// allocation inside the physics world as the rocket's body rejoins it.)
+// nothing. Today the physics world allocates when a collider is switched back
+// on and its body rejoins the world: a projectile's own trigger at each launch
+// (off while idle, so its way back to the muzzle is not swept) and a rocket's
+// blast volume at each explosion.
 void SteadyShooting(benchmark::State& state, int listIndex, const std::string& model,
                     const std::string& projectile, int every)
 {
