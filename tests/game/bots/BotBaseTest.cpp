@@ -195,4 +195,34 @@ TEST_F(BotBaseTest, CarrierEscapesAfterItsWaitUnlessKilledWhileWaiting)
         Step();
     }
 }
+TEST_F(BotBaseTest, PassengerRidesWithItsZoneOffAndGetsOutOnItsOwnFeet)
+{
+    Bot bot = MakeBot<Bots::EnemyBase>("Passenger");
+    auto* explosible = bot.base->GetSceneObject().AddComponent<Entities::Explosible>();
+    auto* explosibleBox = bot.base->GetSceneObject().AddComponent<Engine::BoxCollider>();
+    explosible->OnCreate();
+    bot.react->explosible = explosible;
+    Step();
+
+    Engine::SceneObject& car = CreateObject("Car");
+    car.GetTransform().SetPosition({10, 0.5f, 0});
+    Engine::SceneObject& seat = CreateObject("Seat", &car);
+    seat.GetTransform().SetLocalPosition({1, 0, 0});
+    Engine::SceneObject& outPos = CreateObject("Out", &car);
+    outPos.GetTransform().SetLocalPosition({0, 0.3f, 0});
+
+    bot.base->SitInTheCar(car, seat, outPos, 1);
+    EXPECT_EQ(bot.base->GetTransform().GetParent(), &car.GetTransform());
+    EXPECT_EQ(bot.base->GetTransform().GetLocalPosition(), glm::vec3(0, 0.3f, 0));
+    EXPECT_FALSE(bot.react->ZoneCollider()->IsEnabled());
+    EXPECT_TRUE(bot.head->Collider()->IsEnabled()) << "a passenger can still be shot";
+    EXPECT_FALSE(explosibleBox->IsEnabled());
+
+    bot.base->ExitCar(1);
+    EXPECT_EQ(bot.base->GetTransform().GetParent(), nullptr);
+    EXPECT_TRUE(bot.react->ZoneCollider()->IsEnabled());
+    EXPECT_TRUE(explosibleBox->IsEnabled());
+    StepSeconds(1.6f);
+    EXPECT_NEAR(bot.base->GetTransform().GetPosition().y, 0.0f, 1e-4f) << "back down at its starting height";
+}
 } // namespace
