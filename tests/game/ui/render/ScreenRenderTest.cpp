@@ -1,9 +1,8 @@
-#include "engine/platform/Window.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/OffscreenView.h"
 
 #include <cstdlib>
 #include <memory>
@@ -24,11 +23,8 @@ protected:
     void SetUp() override
     {
         const Layout layout = GetParam();
-        window = Engine::Window::Create({"screens", layout.width, layout.height, true, false, false});
-        if (!window)
+        if (!view.Open(layout.width, layout.height))
             GTEST_SKIP() << "no OpenGL context on this machine";
-        renderer = std::make_unique<Engine::GlRenderer>(window.get());
-        ASSERT_TRUE(renderer->IsReady());
         Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
         AddEventSystem();
         manager = &AddShippedManager();
@@ -37,27 +33,12 @@ protected:
     void TearDown() override
     {
         DestroyAllObjects();
-        renderer.reset();
+        view.Close();
     }
 
-    void Draw(const std::string& name)
-    {
-        renderer->Draw(engine, {GetParam().width, GetParam().height});
-        // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the screens.
-        if (const char* folder = std::getenv("LONGSHOT_SCREEN_SHOTS"))
-            renderer->SaveScreenshot(std::string(folder) + "/" + name + "-" + GetParam().name + ".png");
-    }
-
-    glm::ivec3 Pixel(glm::vec2 screenPoint)
-    {
-        std::vector<std::uint8_t> rgba;
-        glm::ivec2 size;
-        EXPECT_TRUE(renderer->ReadPixels(rgba, size));
-        const int x = static_cast<int>(screenPoint.x);
-        const int yFromTop = size.y - 1 - static_cast<int>(screenPoint.y);
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * size.x + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
+    // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
+    void Draw(const std::string& name) { view.Draw(engine, name + "-" + GetParam().name); }
+    glm::ivec3 Pixel(glm::vec2 screenPoint) const { return view.Pixel(screenPoint); }
 
     glm::vec2 CentreOf(Module::Ui::AnimatedScreen& screen, const char* path)
     {
@@ -65,8 +46,7 @@ protected:
         return rect->GetScreenRect().Center();
     }
 
-    std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::GlRenderer> renderer;
+    Testing::OffscreenView view;
     Module::Ui::UiScreenManager* manager = nullptr;
 };
 

@@ -1,6 +1,5 @@
-#include "engine/platform/Window.h"
-#include "engine/render/GlRenderer.h"
 #include "tests/game/ui/screens/HudFixture.h"
+#include "tests/support/OffscreenView.h"
 
 #include <cstdlib>
 #include <memory>
@@ -22,11 +21,8 @@ protected:
     void SetUp() override
     {
         const Layout layout = GetParam();
-        window = Engine::Window::Create({"hud", layout.width, layout.height, true, false, false});
-        if (!window)
+        if (!view.Open(layout.width, layout.height))
             GTEST_SKIP() << "no OpenGL context on this machine";
-        renderer = std::make_unique<Engine::GlRenderer>(window.get());
-        ASSERT_TRUE(renderer->IsReady());
         Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
         camera->SetTargetSize(layout.width, layout.height);
     }
@@ -34,27 +30,12 @@ protected:
     void TearDown() override
     {
         DestroyAllObjects();
-        renderer.reset();
+        view.Close();
     }
 
-    void Draw(const std::string& name)
-    {
-        renderer->Draw(engine, {GetParam().width, GetParam().height});
-        // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the HUD.
-        if (const char* folder = std::getenv("LONGSHOT_SCREEN_SHOTS"))
-            renderer->SaveScreenshot(std::string(folder) + "/" + name + "-" + GetParam().name + ".png");
-    }
-
-    glm::ivec3 Pixel(glm::vec2 screenPoint)
-    {
-        std::vector<std::uint8_t> rgba;
-        glm::ivec2 size;
-        EXPECT_TRUE(renderer->ReadPixels(rgba, size));
-        const int x = static_cast<int>(screenPoint.x);
-        const int yFromTop = size.y - 1 - static_cast<int>(screenPoint.y);
-        const std::size_t i = (static_cast<std::size_t>(yFromTop) * size.x + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
+    // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
+    void Draw(const std::string& name) { view.Draw(engine, name + "-" + GetParam().name); }
+    glm::ivec3 Pixel(glm::vec2 screenPoint) const { return view.Pixel(screenPoint); }
 
     void ExpectOnScreen(const char* path)
     {
@@ -66,8 +47,7 @@ protected:
         EXPECT_LE(rect.y + rect.height, size.y) << path;
     }
 
-    std::unique_ptr<Engine::Window> window;
-    std::unique_ptr<Engine::GlRenderer> renderer;
+    Testing::OffscreenView view;
 };
 
 TEST_P(InGameRenderTest, BeforeTheStartOnlyTheScopeControlShows)
