@@ -1,7 +1,9 @@
 #include "game/weapons/WeaponsData.h"
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/RegisterEngineTypes.h"
 #include "engine/content/TypeRegistry.h"
+#include "game/GameTypes.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SaveStore.h"
 #include "game/weapons/WeaponConfig.h"
@@ -58,8 +60,10 @@ class WeaponCatalogueContentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        registry.Register<SO::WeaponsData>();
-        registry.Register<SO::WeaponData>();
+        // The catalogue names weapon and projectile templates, whose
+        // components come from every layer.
+        Engine::RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
         catalogue = content.LoadAsset<WeaponsData>("weapons/WeaponsData.json");
         ASSERT_NE(catalogue, nullptr);
         ASSERT_TRUE(content.Errors().empty()) << content.Errors().front().ToString();
