@@ -5,6 +5,11 @@ function(longshot_target_options target)
   if(LONGSHOT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # g++ 12 at -O2 and above reports std::string concatenations as
+  # overlapping copies (GCC bug 105329); the warning is never right here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(LONGSHOT_SANITIZE)
     target_compile_options(${target} PUBLIC -fsanitize=address,undefined
                                             -fno-omit-frame-pointer
