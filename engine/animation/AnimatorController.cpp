@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/StateMachineBehaviour.h"
+#include "engine/content/ReadContext.h"
 #include "engine/content/TypeRegistry.h"
 
 #include <algorithm>
@@ -17,29 +18,6 @@ using Json = nlohmann::json;
 
 constexpr std::string_view AnyStateName = "Any State";
 
-const char* KindOf(const Json& value)
-{
-    switch (value.type())
-    {
-    case Json::value_t::null:
-        return "null";
-    case Json::value_t::boolean:
-        return "a bool";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-        return "a number";
-    case Json::value_t::string:
-        return "a string";
-    case Json::value_t::array:
-        return "a list";
-    case Json::value_t::object:
-        return "an object";
-    default:
-        return "something else";
-    }
-}
-
 // Reads one controller document, collecting every problem instead of
 // stopping at the first, so one validation run shows them all.
 class Reader
@@ -54,7 +32,7 @@ public:
     }
     void Expected(const std::string& pointer, const char* expected, const Json& found)
     {
-        Error(pointer, fmt::format("expected {}, found {}", expected, KindOf(found)));
+        Error(pointer, fmt::format("expected {}, found {}", expected, DescribeJson(found)));
     }
     bool Failed() const { return _failed; }
 
@@ -250,7 +228,7 @@ float ReadClip(Reader& reader, const Json& json, const std::string& pointer, Ani
                 const std::string at = fmt::format("{}/keys/{}", where, k);
                 if (!key.is_array() || key.size() != 2 || !key[0].is_number() || !key[1].is_number())
                 {
-                    reader.Error(at, fmt::format("expected [time, value], found {}", KindOf(key)));
+                    reader.Error(at, fmt::format("expected [time, value], found {}", DescribeJson(key)));
                     continue;
                 }
                 const AnimationKey parsed{key[0].get<float>(), key[1].get<float>()};
