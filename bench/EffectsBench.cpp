@@ -56,14 +56,7 @@ void EffectsSteadyFight(benchmark::State& state)
         ++frame;
     };
     // Warm up past the longest play time so every pool has seen its peak.
-    for (int i = 0; i < 240; ++i)
-        playFrame();
-
-    Bench::AllocationScope allocations;
-    for (auto _ : state)
-        playFrame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
-                                                        static_cast<double>(state.iterations()));
+    Bench::MeasureSteadyFrames(state, 240, playFrame);
     engine.Scenes().DestroyAll();
     Gameplay::FXManager::ResetInstance();
 }

@@ -75,14 +75,7 @@ void SteadyShooting(benchmark::State& state, int listIndex, const std::string& m
         ++frame;
     };
     // Long enough for the slowest projectile to come back to the pool.
-    for (int i = 0; i < 600; ++i)
-        playFrame();
-
-    Bench::AllocationScope allocations;
-    for (auto _ : state)
-        playFrame();
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.Count()) /
-                                                        static_cast<double>(state.iterations()));
+    Bench::MeasureSteadyFrames(state, 600, playFrame);
     engine.Scenes().DestroyAll();
     Gameplay::FXManager::ResetInstance();
 }

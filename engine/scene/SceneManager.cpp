@@ -496,34 +496,33 @@ void SceneManager::RunStart()
     --_iterating;
 }
 
-void SceneManager::RunUpdate()
+void SceneManager::RunUpdates(void (Component::*phase)())
 {
-    if (RefuseNestedPhase("RunUpdate"))
-        return;
     ++_iterating;
+    // By index over the count at the start: components made during the phase
+    // join next frame.
     const std::size_t count = _updateList.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         Component* c = _updateList[i];
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
-            c->Update();
+            (c->*phase)();
     }
     --_iterating;
+}
+
+void SceneManager::RunUpdate()
+{
+    if (RefuseNestedPhase("RunUpdate"))
+        return;
+    RunUpdates(&Component::Update);
 }
 
 void SceneManager::RunLateUpdate()
 {
     if (RefuseNestedPhase("RunLateUpdate"))
         return;
-    ++_iterating;
-    const std::size_t count = _updateList.size();
-    for (std::size_t i = 0; i < count; ++i)
-    {
-        Component* c = _updateList[i];
-        if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
-            c->LateUpdate();
-    }
-    --_iterating;
+    RunUpdates(&Component::LateUpdate);
     CompactUpdateList();
 }
 

@@ -109,6 +109,8 @@ public:
     void EndFrame() { _inFrame = false; }
 
 private:
+    // Update or LateUpdate of every live component, in update order.
+    void RunUpdates(void (Component::*phase)());
     friend class Component;
     friend class SceneObject;
     friend class Transform;
