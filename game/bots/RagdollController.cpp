@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Transform.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -17,9 +18,28 @@ void RagdollController::Describe(Engine::TypeBuilder<RagdollController>& type)
         .Field("ignoreColliders", &RagdollController::ignoreColliders);
 }
 
+Engine::Animator* RagdollController::FindAnimator() const
+{
+    if (Engine::Animator* own = GetComponent<Engine::Animator>())
+        return own;
+    // A bot's rig is an instance below the bot, with its animator on the
+    // rig's root: the nearest one above the hips is the one posing them.
+    const Engine::SceneObject* hips = hipsRoot.Get();
+    if (!hips)
+        return nullptr;
+    for (const Engine::Transform* t = hips->GetTransform().GetParent(); t; t = t->GetParent())
+    {
+        if (Engine::Animator* animator = t->GetSceneObject().GetComponent<Engine::Animator>())
+            return animator;
+        if (&t->GetSceneObject() == &GetSceneObject())
+            break;
+    }
+    return nullptr;
+}
+
 void RagdollController::OnCreate()
 {
-    anim = GetComponent<Engine::Animator>();
+    anim = FindAnimator();
     _rigidBodies.clear();
     _colliders.clear();
     if (Engine::SceneObject* hips = hipsRoot.Get())

@@ -1,8 +1,10 @@
+#include "engine/animation/Animator.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemySuitcase.h"
 #include "game/bots/KeyEnemy.h"
+#include "game/bots/RagdollController.h"
 #include "tests/game/bots/BotWorld.h"
 
 #include <string>
@@ -54,9 +56,21 @@ TEST_F(BotTemplatesTest, ShippedBotsWireThemselvesAndDie)
         bot->React()->reactZone->OnTriggerEnter(*passing.AddComponent<Engine::BoxCollider>());
         EXPECT_EQ(alerts, 1) << c.path;
 
+        // The rig is an instance below the bot: its animator is the one the
+        // ragdoll must stop, or the dead body keeps playing its idle.
+        auto* ragdoll = root->GetComponent<Entities::RagdollController>();
+        ASSERT_NE(ragdoll, nullptr) << c.path;
+        auto* rigAnimator = root->GetComponentInChildren<Engine::Animator>();
+        ASSERT_NE(rigAnimator, nullptr) << c.path;
+        EXPECT_EQ(ragdoll->anim.Get(), rigAnimator) << c.path;
+        EXPECT_TRUE(rigAnimator->IsEnabled()) << c.path << ": animated while alive";
+
         const float health = bot->Health()->initialHealth;
         bot->React()->attackables[1]->Attacked(health, glm::vec3(0.0f, 1.8f, 0.0f));
         EXPECT_TRUE(bot->Health()->IsDead()) << c.path << ": a head shot of the full health kills";
+        EXPECT_FALSE(rigAnimator->IsEnabled()) << c.path << ": the dead body is left to physics";
+        for (const auto& body : ragdoll->RigidBodies())
+            EXPECT_FALSE(body->isKinematic) << c.path << ", " << body->GetSceneObject().GetName();
 
         // This world has no weapons controller, no run path drawn for the
         // carrier and no blood effect; anything else is the template's fault.
