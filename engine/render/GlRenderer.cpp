@@ -786,10 +786,8 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
         AddText(t->text, r, pixels, 4, false, t->bold, false, t->color);
     }
 
-    for (Canvas* canvas : UiSystem::Of(engine).Canvases())
+    auto addCanvas = [&](Canvas* canvas)
     {
-        if (!canvas->IsActiveAndEnabled())
-            continue;
         const float scale = canvas->ScaleFactor();
         canvas->GetSceneObject().VisitHierarchy(
             [&](SceneObject& o)
@@ -832,8 +830,40 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                 return true;
             },
             false);
+    };
+
+    const auto& canvases = UiSystem::Of(engine).Canvases();
+    // Panels in the scene go first, so the screen's own UI stays on top.
+    for (Canvas* canvas : canvases)
+    {
+        if (!canvas->IsActiveAndEnabled() || !canvas->IsWorldSpace())
+            continue;
+        const std::size_t first = _uiVertices.size();
+        addCanvas(canvas);
+        if (!ProjectToScreen(first, canvas->GetTransform().LocalToWorldMatrix(), viewProjection, size))
+            _uiVertices.resize(first);
     }
+    for (Canvas* canvas : canvases)
+        if (canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace())
+            addCanvas(canvas);
     FlushUi(size);
+}
+
+bool GlRenderer::ProjectToScreen(std::size_t first, const glm::mat4& canvasToWorld,
+                                 const glm::mat4& viewProjection, glm::ivec2 size)
+{
+    const glm::mat4 toClip = viewProjection * canvasToWorld;
+    for (std::size_t i = first; i < _uiVertices.size(); ++i)
+    {
+        Vertex2& v = _uiVertices[i];
+        const glm::vec4 clip = toClip * glm::vec4(v.position, 0.0f, 1.0f);
+        // A corner behind the eye has no place on the screen; the panel is
+        // small, so it is dropped whole rather than clipped.
+        if (clip.w <= 0.01f)
+            return false;
+        v.position = (glm::vec2(clip.x, clip.y) / clip.w * 0.5f + 0.5f) * glm::vec2(size);
+    }
+    return true;
 }
 
 void GlRenderer::FlushUi(glm::ivec2 size)

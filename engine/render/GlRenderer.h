@@ -89,6 +89,10 @@ private:
                        Engine& engine);
     void DrawWorldSprites(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye);
     void DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewProjection);
+    // Moves the UI vertices from `first` on out of a world-space canvas's
+    // units onto the screen; false when the panel is (partly) behind the eye.
+    bool ProjectToScreen(std::size_t first, const glm::mat4& canvasToWorld, const glm::mat4& viewProjection,
+                         glm::ivec2 size);
 
     void AddBillboard(glm::vec3 centre, float size, const glm::vec3& right, const glm::vec3& up, Rect uv,
                       glm::vec4 color);

@@ -20,8 +20,9 @@ UiSystem& Canvas::Ui() const
 void Canvas::OnCreate()
 {
     // The rectangle of this object lays out from the screen, not a parent.
-    if (RectTransform* rect = GetSceneObject().GetComponent<RectTransform>())
-        rect->_ownCanvas = this;
+    _rect = GetSceneObject().GetComponent<RectTransform>();
+    if (_rect)
+        _rect->_ownCanvas = this;
 }
 
 void Canvas::OnEnable()
@@ -36,6 +37,8 @@ void Canvas::OnDisable()
 
 float Canvas::ScaleFactor() const
 {
+    if (IsWorldSpace())
+        return 1.0f;
     const glm::vec2 screen = Ui().screenSize;
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f ||
         screen.y <= 0.0f)
@@ -50,11 +53,20 @@ float Canvas::ScaleFactor() const
 
 Rect Canvas::GetScreenRect() const
 {
+    if (IsWorldSpace())
+    {
+        if (!_rect)
+            return Rect{};
+        return Rect::FromMinMax(-_rect->sizeDelta * _rect->pivot,
+                                _rect->sizeDelta * (glm::vec2(1.0f) - _rect->pivot));
+    }
     return Rect::FromMinMax({0.0f, 0.0f}, Ui().screenSize);
 }
 
 glm::vec2 Canvas::GetSize() const
 {
+    if (IsWorldSpace())
+        return GetScreenRect().Size();
     return Ui().screenSize / ScaleFactor();
 }
 } // namespace Engine

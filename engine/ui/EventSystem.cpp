@@ -58,7 +58,8 @@ void EventSystem::RaycastAll(glm::vec2 point, std::vector<UiRaycastResult>& out)
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
         Canvas* canvas = *it;
-        if (!canvas->IsActiveAndEnabled() || IsNestedCanvas(*canvas))
+        // Panels in the scene are for looking at; the pointer aims through them.
+        if (!canvas->IsActiveAndEnabled() || canvas->IsWorldSpace() || IsNestedCanvas(*canvas))
             continue;
         _graphics.clear();
         canvas->GetSceneObject().GetComponentsInChildren(_graphics, false);

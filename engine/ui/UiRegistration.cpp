@@ -13,6 +13,13 @@
 
 namespace Engine
 {
+void Describe(EnumBuilder<CanvasRenderMode>& type)
+{
+    type.Name("CanvasRenderMode")
+        .Value("ScreenSpace", CanvasRenderMode::ScreenSpace)
+        .Value("WorldSpace", CanvasRenderMode::WorldSpace);
+}
+
 void Describe(EnumBuilder<ImageType>& type)
 {
     type.Name("ImageType")
@@ -56,6 +63,7 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type)
 void Canvas::Describe(TypeBuilder<Canvas>& type)
 {
     type.Name("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
