@@ -7,6 +7,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "game/bots/BotsHolder.h"
 #include "game/combat/IReact.h"
 #include "game/combat/PlayerBase.h"
 #include "game/common/TransformPositionExtensions.h"
@@ -42,9 +43,8 @@ void DamageMarkerUI::Initialize(Engine::Canvas* canvas, Entities::IReact* react)
 
 const Engine::SceneObject* DamageMarkerUI::LastShooter() const
 {
-    // The bots registry does not record who fired yet; until it does there
-    // is never a shooter to point at.
-    return nullptr;
+    const Bots::BotsHolder* bots = Bots::BotsHolder::Instance.Get();
+    return bots ? bots->LastShooter() : nullptr;
 }
 
 void DamageMarkerUI::OnAttacked()
