@@ -1,0 +1,329 @@
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/RegisterEngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/path/PathCreator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
+#include "game/GameTypes.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotMove.h"
+#include "game/bots/BotsHolder.h"
+#include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemySuitcase.h"
+#include "game/bots/ExplosiveAoe.h"
+#include "game/combat/AttackableBodyPart.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerShoot.h"
+#include "game/combat/RotateController.h"
+#include "game/progression/GameControl.h"
+#include "game/progression/LevelSetup.h"
+#include "game/progression/MissionsSystem.h"
+#include "game/progression/SaveKeys.h"
+#include "game/ui/UISpawner.h"
+#include "game/ui/framework/UiEventSystem.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/framework/ViewsSorter.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace
+{
+// How far a target may stand from the firing position, in metres.
+constexpr float NearestTarget = 12.0f;
+constexpr float FarthestTarget = 45.0f;
+// A carrier has to be in the open this long, at its speed, to be shot.
+constexpr float CarrierExposure = 4.0f;
+// Route samples, in metres along a path.
+constexpr float SampleStep = 0.25f;
+
+struct LevelCase
+{
+    int index;
+    std::string path;
+};
+
+void PrintTo(const LevelCase& level, std::ostream* out)
+{
+    *out << level.path;
+}
+
+std::vector<LevelCase> ShippedLevels()
+{
+    std::ifstream file(std::filesystem::path(LONGSHOT_CONTENT_DIR) / "levels/LevelsData.json");
+    const nlohmann::json list = nlohmann::json::parse(file, nullptr, false);
+    std::vector<LevelCase> levels;
+    if (list.is_discarded())
+        return levels;
+    int index = 0;
+    for (const auto& entry : list["fields"]["levels"])
+        levels.push_back({index++, entry.get<std::string>()});
+    return levels;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info)
+{
+    return std::filesystem::path(info.param.path).stem().string();
+}
+
+// The shipped main scene started on one level template, the way a player
+// who has reached it finds it: the location, the player at the marker facing
+// the bots, the bots in their skins, nothing alerted yet.
+class LevelWorld : public ::testing::Test
+{
+protected:
+    LevelWorld()
+    {
+        ResetUi();
+        Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+        RegisterGameTypes(Engine::TypeRegistry::Global());
+        Engine::Storage::OpenInMemory();
+        engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(content));
+    }
+
+    ~LevelWorld() override
+    {
+        engine.Scenes().DestroyAll();
+        Engine::Storage::Reset();
+        ResetUi();
+    }
+
+    static void ResetUi()
+    {
+        Module::Ui::UiScreenManager::ResetInstance();
+        Module::Ui::UiEventSystem::Reset();
+        Module::Ui::ViewsSorter::Initialize();
+        UI::UISpawner::ResetInstance();
+    }
+
+    void Boot(int levelIndex)
+    {
+        Engine::Storage::Saves().Save(StaticData::SaveKeys::LevelDataIndex, levelIndex);
+        ASSERT_TRUE(engine.Scenes().LoadScene("Main"));
+        // The first frame places the player and dresses the bots; the second
+        // lets every late starter catch up.
+        Frames(2);
+        Engine::Physics::SyncTransforms();
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            engine.Step(1.0f / 60.0f);
+    }
+
+    const Controls::LevelSetup& Level() const { return *Controls::LevelSetup::Instance; }
+    const Bots::BotsHolder& Registry() const { return *Bots::BotsHolder::Instance; }
+    const Player::PlayerBase& PlayerBody() const { return *Controls::GameControl::Instance->player; }
+
+    glm::vec3 Eye() const
+    {
+        return PlayerBody().GetComponent<Controls::RotateController>()->target->GetTransform().GetPosition();
+    }
+
+    // Yaw and pitch of a point as the aiming window measures them: against
+    // the way the player's body faces, pitch positive downwards.
+    glm::vec2 AimAngles(glm::vec3 point) const
+    {
+        const glm::quat body = PlayerBody().GetTransform().GetRotation();
+        const glm::vec3 local = glm::inverse(body) * (point - Eye());
+        const float yaw = glm::degrees(std::atan2(local.x, local.z));
+        const float pitch = -glm::degrees(std::atan2(local.y, std::hypot(local.x, local.z)));
+        return {yaw, pitch};
+    }
+
+    // Empty when the player could aim and fire at `point`, else why not.
+    std::string Obstacle(glm::vec3 point, const Bots::BotBase& bot) const
+    {
+        const glm::vec2 angles = AimAngles(point);
+        const glm::vec2 yawWindow = Level().horizontalLimits;
+        const glm::vec2 pitchWindow = Level().verticalLimits;
+        if (angles.x < yawWindow.x || angles.x > yawWindow.y)
+            return "yaw " + std::to_string(angles.x) + " outside the window";
+        if (angles.y < pitchWindow.x || angles.y > pitchWindow.y)
+            return "pitch " + std::to_string(angles.y) + " outside the window";
+        const glm::vec3 eye = Eye();
+        const float distance = glm::distance(eye, point);
+        if (distance < NearestTarget || distance > FarthestTarget)
+            return "at " + std::to_string(distance) + " m";
+
+        std::vector<Engine::RaycastHit> hits;
+        const Engine::LayerMask mask(
+            static_cast<std::uint32_t>(PlayerBody().GetComponent<Player::PlayerShoot>()->shootMask));
+        Engine::Physics::RaycastAll(eye, glm::normalize(point - eye), distance, mask, hits);
+        const Engine::Transform& self = bot.GetTransform();
+        const Engine::Transform& player = PlayerBody().GetTransform();
+        for (const Engine::RaycastHit& hit : hits)
+        {
+            const Engine::Transform& struck = hit.collider->GetTransform();
+            if (struck.IsChildOf(self) || struck.IsChildOf(player))
+                continue;
+            return "blocked by " + struck.GetSceneObject().GetName() + " at " + std::to_string(hit.distance) +
+                   " m";
+        }
+        return {};
+    }
+
+    static glm::vec3 HeadPoint(const Bots::BotBase& bot)
+    {
+        for (const auto* part : bot.GetComponentsInChildren<Entities::AttackableBodyPart>())
+            if (part->part == BodyPart::Head)
+                if (const auto* box = dynamic_cast<const Engine::BoxCollider*>(part->Collider()))
+                    return box->GetTransform().TransformPoint(box->center);
+        ADD_FAILURE() << bot.GetName() << " has no head box";
+        return bot.GetTransform().GetPosition();
+    }
+
+    // The enabled path a bot may take in play: the run path, else the patrol.
+    static const Entities::PathFollower* RouteOf(const Bots::BotBase& bot)
+    {
+        if (const auto* move = bot.GetComponent<Entities::BotMove>(); move && move->isEnabled && move->path)
+            return move;
+        if (const auto* patrol = bot.GetComponent<Entities::EnemyPatrol>();
+            patrol && patrol->isEnabled && patrol->path)
+            return patrol;
+        return nullptr;
+    }
+
+    // Metres of the route, up to where the follower stops, from which the
+    // bot's head can be shot; `firstProblem` says why the first blind sample was.
+    float ExposedLength(const Bots::BotBase& bot, const Entities::PathFollower& route,
+                        std::string& firstProblem) const
+    {
+        const glm::vec3 feet = bot.GetTransform().GetPosition();
+        const glm::vec3 head = HeadPoint(bot) - feet;
+        const Engine::PathCreator& path = *route.path;
+        const float end = route.endOfPathInstruction == Engine::EndOfPathInstruction::Stop
+                              ? path.Length() * 0.97f
+                              : path.Length();
+        float exposed = 0.0f;
+        for (float along = 0.0f; along <= end; along += SampleStep)
+        {
+            glm::vec3 at = path.GetPointAtDistance(along, Engine::EndOfPathInstruction::Stop);
+            at.y = feet.y; // followers keep their own height
+            const std::string problem = Obstacle(at + head, bot);
+            if (problem.empty())
+                exposed += SampleStep;
+            else if (firstProblem.empty())
+                firstProblem = problem;
+        }
+        return exposed;
+    }
+
+    Engine::LogCapture logs;
+    std::shared_ptr<Engine::ContentDatabase> content =
+        std::make_shared<Engine::ContentDatabase>(LONGSHOT_CONTENT_DIR);
+    Engine::Engine engine{1};
+};
+
+class LevelsContentTest : public LevelWorld, public ::testing::WithParamInterface<LevelCase>
+{
+};
+
+TEST_P(LevelsContentTest, LoadsAndGivesEveryMissionItsBots)
+{
+    EXPECT_NE(content->LoadTemplate(GetParam().path), nullptr);
+    for (const auto& error : content->Errors())
+        ADD_FAILURE() << error.ToString();
+    Boot(GetParam().index);
+    ASSERT_NE(Controls::LevelSetup::Instance.Get(), nullptr);
+    EXPECT_EQ(std::filesystem::path(GetParam().path).stem().string(), Level().GetName());
+    EXPECT_EQ(logs.Count(Engine::LogLevel::Error), 0u);
+
+    const auto& missions = Controls::MissionsSystem::Instance->Missions();
+    EXPECT_FALSE(missions.empty());
+    for (const auto& [kind, mission] : missions)
+        EXPECT_GE(mission->count, 1) << "no bot for the mission of kind " << static_cast<int>(kind);
+}
+
+TEST_P(LevelsContentTest, EveryTargetCanBeShotFromTheMarker)
+{
+    Boot(GetParam().index);
+    ASSERT_NE(Bots::BotsHolder::Instance.Get(), nullptr);
+    ASSERT_FALSE(Registry().Bots().empty());
+    for (const auto& ref : Registry().Bots())
+    {
+        const Bots::BotBase& bot = *ref;
+        if (bot.type == BotType::Citizen)
+            continue;
+        const std::string atStart = Obstacle(HeadPoint(bot), bot);
+        if (atStart.empty())
+            continue;
+        const Entities::PathFollower* route = RouteOf(bot);
+        std::string onRoute;
+        if (!route || ExposedLength(bot, *route, onRoute) <= 0.0f)
+            ADD_FAILURE() << bot.GetName() << " cannot be shot: " << atStart
+                          << (route ? ", nor anywhere on its path: " + onRoute : std::string());
+    }
+}
+
+TEST_P(LevelsContentTest, ACarrierStaysInSightLongEnoughToBeShot)
+{
+    Boot(GetParam().index);
+    for (const auto& ref : Registry().Bots())
+    {
+        const auto* carrier = dynamic_cast<const Bots::EnemySuitcase*>(ref.Get());
+        if (!carrier)
+            continue;
+        const auto* route = carrier->GetComponent<Entities::BotMove>();
+        ASSERT_TRUE(route && route->isEnabled && route->path) << carrier->GetName() << " has no escape route";
+        EXPECT_NE(carrier->pathDisplay.Get(), nullptr) << carrier->GetName() << "'s route is not drawn";
+        EXPECT_GE(route->path->Length() * 0.97f / route->speed, CarrierExposure) << carrier->GetName();
+        std::string problem;
+        const float exposed = ExposedLength(*carrier, *route, problem);
+        EXPECT_GE(exposed / route->speed, CarrierExposure)
+            << carrier->GetName() << " is in sight for " << exposed
+            << " m of its route; first blind spot: " << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, LevelsContentTest, ::testing::ValuesIn(ShippedLevels()), CaseName);
+
+// The fuel depot is meant to go up from one shot: the first barrel sets the
+// row off and the row takes the gunmen standing at it, not the lookout.
+class BarrelChainTest : public LevelWorld
+{
+};
+
+TEST_F(BarrelChainTest, OneBarrelOfTheDepotTakesTheWholeGroup)
+{
+    int depot = -1;
+    for (const LevelCase& level : ShippedLevels())
+        if (level.path == "levels/Level_7.json")
+            depot = level.index;
+    ASSERT_GE(depot, 0) << "the depot level is not in the list";
+    Boot(depot);
+
+    Engine::Transform* props = Level().GetTransform().Find("Props/Barrel0");
+    ASSERT_NE(props, nullptr);
+    Controls::GameControl::Instance->StartGame();
+    props->GetSceneObject().GetComponent<Entities::ExplosiveAoe>()->Explode();
+    Frames(60);
+
+    int down = 0;
+    for (const auto& ref : Registry().Bots())
+    {
+        const bool dead = ref->Health()->IsDead();
+        if (ref->GetName() == "Lookout")
+            EXPECT_FALSE(dead) << "the lookout walks apart from the depot";
+        else if (dead)
+            ++down;
+        else
+            ADD_FAILURE() << ref->GetName() << " survived the chain";
+    }
+    EXPECT_EQ(down, 4);
+}
+} // namespace
