@@ -15,22 +15,42 @@
 #include "game/weapons/WeaponConfig.h"
 #include "game/weapons/WeaponsData.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <new>
 #include <string>
 
 namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
+// Bullet allocates with malloc, out of sight of the allocation counter; sent
+// through operator new, its shapes, objects and broadphase proxies count too.
+void* CountedBulletAlloc(std::size_t size)
+{
+    return ::operator new(size);
+}
+void CountedBulletFree(void* block)
+{
+    ::operator delete(block);
+}
+// Before any world exists, so every block Bullet frees came from here.
+const bool g_bulletCounted = []
+{
+    btAlignedAllocSetCustom(&CountedBulletAlloc, &CountedBulletFree);
+    return true;
+}();
+
 // A player holding a shipped weapon fires at a target box every `every`
 // frames, with its shipped model and projectile templates. Once the
 // projectile and effect pools have seen their peak a frame should allocate
-// nothing. Today the physics world allocates when a collider is switched back
-// on and its body rejoins the world: a projectile's own trigger at each launch
-// (off while idle, so its way back to the muzzle is not swept) and a rocket's
-// blast volume at each explosion.
+// nothing: a pooled projectile's trigger (off while idle, so its way back to
+// the muzzle is not swept) and a rocket's blast volume keep their places in
+// the physics world while switched off, so switching them on builds nothing.
+// What is left is Bullet's broadphase: a proxy that rested for two steps and
+// then moves changes trees, and the tree keeps only one spare node.
 void SteadyShooting(benchmark::State& state, int listIndex, const std::string& model,
                     const std::string& projectile, int every)
 {

@@ -24,6 +24,8 @@ Collider::~Collider()
     // engine is going away); leave quietly, nothing may be called on us now.
     if (_world)
         _world->Unregister(*this);
+    else if (_parkedIn)
+        _parkedIn->Unregister(*this);
 }
 
 Rigidbody* Collider::GetAttachedRigidbody() const
@@ -90,12 +92,14 @@ void Collider::OnEnable()
 void Collider::OnDisable()
 {
     if (_world)
-        _world->Unregister(*this);
+        _world->Park(*this);
 }
 
 void Collider::OnDestroy()
 {
     if (_world)
         _world->Unregister(*this);
+    else if (_parkedIn)
+        _parkedIn->Unregister(*this);
 }
 } // namespace Engine

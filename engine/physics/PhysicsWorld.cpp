@@ -95,6 +95,9 @@ struct ColliderEntry
     // since object ids depend on what other engines in the process freed.
     std::uint64_t serial = 0;
     bool live = false;
+    // Switched off with its Bullet object kept in the world, filtered out of
+    // every pair and query until it is switched on again.
+    bool parked = false;
     bool built = false;
 
     BodyEntry* body = nullptr; // attached, registered rigid body
@@ -304,10 +307,16 @@ struct PhysicsWorld::Impl
     std::vector<PendingEvent> events;
     std::vector<ColliderEntry*> movers;
     std::vector<RayVisit> rayStack;
+    // Pairs a collider leaves when switched off; a stack, since an exit
+    // callback may switch off another collider while its own are delivered.
+    std::vector<Pair> leaving;
     int addedSinceOptimize = 0;
+    std::size_t parkedColliders = 0;
 
     // --- registry operations ---
     ColliderEntry& NewCollider(Collider& collider);
+    bool Revive(Collider& collider);
+    void Release(ColliderEntry& e, int slot);
     BodyEntry& NewBody(Rigidbody& rigidbody);
     void TearDown(ColliderEntry& e);
     void DestroyBody(BodyEntry& b);
@@ -376,6 +385,7 @@ PhysicsWorld::Impl::Impl(Engine& e)
     swept.reserve(64);
     movers.reserve(256);
     rayStack.reserve(128);
+    leaving.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl()
@@ -458,7 +468,7 @@ void PhysicsWorld::SetGravity(glm::vec3 gravity)
 
 std::size_t PhysicsWorld::ColliderCount() const
 {
-    return _impl->colliders.size() - _impl->freeColliders.size();
+    return _impl->colliders.size() - _impl->freeColliders.size() - _impl->parkedColliders;
 }
 
 std::size_t PhysicsWorld::BodyCount() const
@@ -526,15 +536,96 @@ void PhysicsWorld::Register(Collider& collider)
 {
     if (_impl->shutDown || collider._world == this)
         return;
+    _impl->needsSync = true;
+    if (collider._parkedIn == this && _impl->Revive(collider))
+    {
+        collider._world = this;
+        return;
+    }
+    if (collider._parkedIn)
+        collider._parkedIn->Unregister(collider);
     if (collider._world)
         collider._world->Unregister(collider);
     _impl->NewCollider(collider);
     collider._world = this;
-    _impl->needsSync = true;
+}
+
+bool PhysicsWorld::Impl::Revive(Collider& collider)
+{
+    if (collider._slot < 0 || static_cast<std::size_t>(collider._slot) >= colliders.size())
+        return false;
+    ColliderEntry& e = *colliders[static_cast<std::size_t>(collider._slot)];
+    if (!e.parked || e.collider != &collider)
+        return false;
+    e.parked = false;
+    e.live = true;
+    // Ordered as a fresh registration, as a collider switched on again always was.
+    e.serial = nextSerial++;
+    if (e.object)
+        e.object->forceActivationState(e.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Back on where it now stands, without sweeping in from where it was parked.
+    e.hasStepPose = false;
+    --parkedColliders;
+    collider._parkedIn = nullptr;
+    return true;
+}
+
+void PhysicsWorld::Park(Collider& collider)
+{
+    if (collider._world != this || collider._slot < 0)
+    {
+        Unregister(collider);
+        return;
+    }
+    Impl& impl = *_impl;
+    ColliderEntry& e = *impl.colliders[static_cast<std::size_t>(collider._slot)];
+    // A part of a body's compound reshapes the body either way; only a
+    // collider with a Bullet object of its own can wait in the world.
+    if (!e.object || e.childIndex >= 0)
+    {
+        Unregister(collider);
+        return;
+    }
+    collider._world = nullptr;
+    collider._parkedIn = this;
+    e.live = false;
+    e.parked = true;
+    ++impl.parkedColliders;
+    // Asleep, Bullet leaves its box alone until it is switched on again.
+    e.object->forceActivationState(ISLAND_SLEEPING);
+    impl.needsSync = true;
+    impl.DeliverExitsOf(e);
+}
+
+void PhysicsWorld::Impl::Release(ColliderEntry& e, int slot)
+{
+    TearDown(e);
+    retiredShapes.clear();
+    if (e.parked)
+        --parkedColliders;
+    e.parked = false;
+    e.live = false;
+    e.collider = nullptr;
+    freeColliders.push_back(slot);
+    needsSync = true;
 }
 
 void PhysicsWorld::Unregister(Collider& collider)
 {
+    if (collider._parkedIn == this)
+    {
+        // Its pairs were left when it was parked.
+        const int slot = collider._slot;
+        collider._parkedIn = nullptr;
+        collider._slot = -1;
+        if (slot >= 0 && static_cast<std::size_t>(slot) < _impl->colliders.size())
+        {
+            ColliderEntry& e = *_impl->colliders[static_cast<std::size_t>(slot)];
+            if (e.parked && e.collider == &collider)
+                _impl->Release(e, slot);
+        }
+        return;
+    }
     if (collider._world != this || collider._slot < 0)
     {
         collider._world = nullptr;
@@ -589,7 +680,7 @@ void PhysicsWorld::Unregister(Rigidbody& body)
     body._slot = -1;
     // Its colliders stay and stand alone from the next sync on.
     for (auto& c : impl.colliders)
-        if (c->live && c->body == &b)
+        if ((c->live || c->parked) && c->body == &b)
         {
             impl.TearDown(*c);
             c->body = nullptr;
@@ -661,7 +752,7 @@ void PhysicsWorld::Impl::DetachAll()
             b->live = false;
         }
     for (auto& c : colliders)
-        if (c->live)
+        if (c->live || c->parked)
         {
             if (c->object)
                 world.removeCollisionObject(c->object.get());
@@ -670,10 +761,13 @@ void PhysicsWorld::Impl::DetachAll()
             if (c->collider)
             {
                 c->collider->_world = nullptr;
+                c->collider->_parkedIn = nullptr;
                 c->collider->_slot = -1;
             }
             c->live = false;
+            c->parked = false;
         }
+    parkedColliders = 0;
     colliders.clear();
     freeColliders.clear();
     bodies.clear();
@@ -922,6 +1016,9 @@ bool PhysicsWorld::Impl::OverlapFilter::needBroadphaseCollision(btBroadphaseProx
     const auto* h0 = static_cast<const Handle*>(o0->getUserPointer());
     const auto* h1 = static_cast<const Handle*>(o1->getUserPointer());
     if (!h0 || !h1)
+        return false;
+    // A parked collider meets nothing; its body pointer may be stale.
+    if ((h0->collider && !h0->collider->live) || (h1->collider && !h1->collider->live))
         return false;
     const BodyEntry* b0 = BodyOf(*h0);
     const BodyEntry* b1 = BodyOf(*h1);
@@ -1924,18 +2021,24 @@ void PhysicsWorld::Impl::Dispatch(const PendingEvent& event)
 
 void PhysicsWorld::Impl::DeliverExitsOf(ColliderEntry& e)
 {
-    std::vector<Pair> leaving;
+    const std::size_t first = leaving.size();
     for (const Pair& pair : pairs)
         if ((pair.a == e.id || pair.b == e.id) && pair.entered)
             leaving.push_back(pair);
     std::erase_if(pairs, [&](const Pair& pair) { return pair.a == e.id || pair.b == e.id; });
     // Switched off by a contact callback: the exit waits its turn, so that no
     // side hears of an exit before the entry that is still being delivered.
-    for (const Pair& pair : leaving)
+    // A callback may push onto `leaving` meanwhile, so each pair is copied out.
+    const std::size_t last = leaving.size();
+    for (std::size_t i = first; i < last; ++i)
+    {
+        const PendingEvent exit{ContactEvent::Exit, leaving[i]};
         if (dispatchDepth > 0)
-            events.push_back(PendingEvent{ContactEvent::Exit, pair});
+            events.push_back(exit);
         else
-            Dispatch(PendingEvent{ContactEvent::Exit, pair});
+            Dispatch(exit);
+    }
+    leaving.resize(first);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,6 +73,9 @@ private:
     friend class Rigidbody;
 
     void Register(Collider& collider);
+    // Out of the simulation and the queries, but a collider standing alone
+    // keeps its Bullet object for the next Register.
+    void Park(Collider& collider);
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
