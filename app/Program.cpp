@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "app/AutoplayRobot.h"
+#include "app/LevelRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentSceneSource.h"
@@ -42,6 +44,8 @@ namespace App
 namespace
 {
 constexpr float HeadlessStep = 1.0f / 60.0f;
+// A level the robot has not finished in this much game time never will be.
+constexpr float MaxLevelSeconds = 600.0f;
 
 std::uint32_t SeedFrom(const Options& o)
 {
@@ -153,8 +157,16 @@ bool Program::BuildEngine()
     _engine = std::make_unique<Engine::Engine>(SeedFrom(_options));
     Engine::Engine& engine = *_engine;
     engine.AddSystem<Sdk::MainThreadQueueSystem>(Engine::FramePhase::Input);
-
+    // The robot decides before the Input system polls its finger, so what it
+    // queues plays in the same frame.
+    if (_options.autoplay)
+    {
+        _robotPointer = std::make_unique<Engine::ScriptedPointer>();
+        _robot = &engine.AddSystem<AutoplayRobot>(Engine::FramePhase::Input, *_robotPointer);
+    }
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
+    if (_robotPointer)
+        _input->SetSource(_robotPointer.get());
     Engine::UiSystem::Of(engine);
     Engine::PhysicsWorld::Of(engine);
     Engine::RenderWorld::Of(engine);
@@ -172,12 +184,6 @@ bool Program::BuildEngine()
         if (!_options.headless)
             Sdk::AdOverlayPresenter::Create(engine);
     }
-    if (_options.autoplay)
-    {
-        _robotPointer = std::make_unique<Engine::ScriptedPointer>();
-        _input->SetSource(_robotPointer.get());
-    }
-
     _content = std::make_shared<Engine::ContentDatabase>(_contentDir);
     engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(_content));
     if (engine.Scenes().SceneCountInBuild() == 0)
@@ -237,6 +243,8 @@ int Program::RunWindowed()
 
 int Program::RunHeadless()
 {
+    if (_robot && _options.screenshot.empty() && _options.frames == 0)
+        return RunLevels();
     const bool screenshot = !_options.screenshot.empty();
     int frames = 0;
     const auto started = std::chrono::steady_clock::now();
@@ -256,6 +264,43 @@ int Program::RunHeadless()
     const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
     std::printf("headless: %d frames (%.1f s of game time) in %.2f s, scene '%s'\n", frames,
                 _engine->time.time, seconds, _engine->Scenes().GetActiveSceneName().c_str());
+    return 0;
+}
+
+int Program::RunLevels()
+{
+    const int levels = _options.levels > 0 ? _options.levels : 1;
+    const auto started = std::chrono::steady_clock::now();
+    LevelRecorder recorder;
+    int played = 0;
+    int wins = 0;
+    float gameSeconds = 0.0f;
+    while (played < levels)
+    {
+        _engine->Step(HeadlessStep);
+        recorder.Observe(*_engine);
+        LevelRecord record;
+        while (played < levels && recorder.TakeFinished(record))
+        {
+            std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
+            std::fflush(stdout);
+            ++played;
+            wins += record.won ? 1 : 0;
+            gameSeconds += record.seconds;
+        }
+        if (recorder.SecondsInLevel(*_engine) > MaxLevelSeconds)
+        {
+            LevelRecord stuck = recorder.Current();
+            std::printf("level %3d  mission %3d  %s: no result after %.0f s of game time; stopping\n",
+                        stuck.number, stuck.missionNumber, stuck.level.c_str(), MaxLevelSeconds);
+            std::fflush(stdout);
+            return 1;
+        }
+    }
+    const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    std::printf("summary: %d level%s, %d win%s, %d loss%s, %.2f s of game time; %.2f s real time\n", played,
+                played == 1 ? "" : "s", wins, wins == 1 ? "" : "s", played - wins,
+                played - wins == 1 ? "" : "es", gameSeconds, seconds);
     return 0;
 }
 

@@ -22,6 +22,8 @@ class EnginePreferences;
 
 namespace App
 {
+class AutoplayRobot;
+
 // The `longshot` program after its command line is read: checks content,
 // builds the engine with its systems, opens a window (or none, or an
 // offscreen one for screenshots), loads the first scene and runs frames.
@@ -41,6 +43,8 @@ private:
     bool BuildEngine();
     int RunWindowed();
     int RunHeadless();
+    // Headless with the robot: plays the asked number of levels, one line each.
+    int RunLevels();
     bool TakeScreenshot();
 
     Options _options;
@@ -51,6 +55,7 @@ private:
     Engine::GlRenderer* _renderer = nullptr;
     Engine::Input* _input = nullptr;
     std::unique_ptr<Engine::ScriptedPointer> _robotPointer;
+    AutoplayRobot* _robot = nullptr;
     std::unique_ptr<Korrin::KorrinToolKit::Runtime::EnginePreferences> _preferences;
 };
 } // namespace App

@@ -1,0 +1,628 @@
+#include "app/AutoplayRobot.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedPointer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotsHolder.h"
+#include "game/bots/EnemySuitcase.h"
+#include "game/combat/AttackableBodyPart.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerShoot.h"
+#include "game/combat/RotateController.h"
+#include "game/combat/ScopeController.h"
+#include "game/progression/GameControl.h"
+#include "game/progression/LevelSetup.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/screens/InGameScreen.h"
+#include "game/ui/widgets/CustomButton.h"
+#include "game/ui/widgets/DragArea.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+
+namespace App
+{
+namespace
+{
+constexpr float RadToDeg = 57.29577951308232f;
+constexpr float FarAway = 1000.0f;
+// Frames between taps on the same screen, so an animation can finish first.
+constexpr int TapSpacing = 20;
+// Head shots only where the head box is a fair target.
+constexpr float HeadShotRange = 40.0f;
+constexpr float SteadySpeed = 0.5f; // metres per second
+// A zoom that has not found its target in this long is given up and redone.
+constexpr int MaxScopeFrames = 240;
+// The buttons that lead on from a screen, best first: the next level, no to
+// an offer, a retry, the close of upgrades and chests, a resume.
+constexpr std::array<std::string_view, 6> WayOnButtons{"NextButton",  "NoThanksButton", "RetryButton",
+                                                       "CloseButton", "ContinueButton", "ResumeButton"};
+
+float Wrap(float degrees)
+{
+    return Controls::RotateController::NormalizeAngle(degrees);
+}
+
+float Clamp(float value, glm::vec2 limits)
+{
+    return std::clamp(value, std::min(limits.x, limits.y), std::max(limits.x, limits.y));
+}
+
+Engine::Button* FindButton(Engine::SceneObject& root, std::string_view name)
+{
+    Engine::Button* found = nullptr;
+    root.VisitHierarchy(
+        [&](const Engine::SceneObject& object)
+        {
+            if (found || !object.IsActiveInHierarchy())
+                return false;
+            if (object.GetName() == name)
+                if (auto* button = object.GetComponent<Engine::Button>(); button && button->IsInteractable())
+                    found = button;
+            return !found;
+        },
+        false);
+    return found;
+}
+
+bool IsAlive(const Bots::BotBase& bot)
+{
+    const Bots::BotHealth* health = bot.Health();
+    return health && !health->IsDead() && bot.GetSceneObject().IsActiveInHierarchy();
+}
+
+bool HitsBot(const Engine::Collider& collider, const Bots::BotBase& bot)
+{
+    const Engine::SceneObject& object = collider.GetSceneObject();
+    if (!object.GetTransform().IsChildOf(bot.GetTransform()))
+        return false;
+    return object.GetComponent<Entities::AttackableBodyPart>() || object.CompareTag("Body");
+}
+} // namespace
+
+AutoplayRobot::AutoplayRobot(Engine::ScriptedPointer& pointer) : _pointer(pointer) {}
+
+void AutoplayRobot::AimAt(glm::vec3 point)
+{
+    _manualAim = point;
+}
+
+void AutoplayRobot::StopAiming()
+{
+    _manualAim.reset();
+}
+
+bool AutoplayRobot::IsAimed(Engine::Engine& engine, float degrees) const
+{
+    View view;
+    if (!_manualAim || !Look(engine, view))
+        return false;
+    const glm::vec3 toPoint = *_manualAim - view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
+    const Angles desired = AnglesOf(view, toPoint);
+    const Angles actual = CameraAngles(view);
+    return std::fabs(Wrap(desired.yaw - actual.yaw)) <= degrees &&
+           std::fabs(desired.pitch - actual.pitch) <= degrees;
+}
+
+bool AutoplayRobot::Look(Engine::Engine& engine, View& view) const
+{
+    view.game = Controls::GameControl::Instance.Get();
+    if (!view.game)
+        return false;
+    Player::PlayerBase* player = view.game->player.Get();
+    if (!player)
+        return false;
+    view.rotate = player->GetSceneObject().GetComponent<Controls::RotateController>();
+    if (!view.rotate || !view.rotate->target)
+        return false;
+    view.pivot = &view.rotate->target->GetTransform();
+    view.camera = Engine::Camera::Main(engine);
+    view.screen = Engine::UiSystem::Of(engine).screenSize;
+    return view.camera != nullptr;
+}
+
+void AutoplayRobot::Run(Engine::Engine& engine)
+{
+    ++_frame;
+    // One step of the script per frame: decide again only once it has played.
+    if (!_pointer.Done())
+        return;
+
+    View view;
+    if (!Look(engine, view))
+    {
+        Release();
+        return;
+    }
+    if (_level.Get() != view.game)
+    {
+        // A new level (or a retry): the view and its target start afresh.
+        _level = view.game;
+        _modelValid = false;
+        _target.Reset();
+        Release();
+        return;
+    }
+    if (_manualAim)
+    {
+        HoldAim(engine, view, *_manualAim);
+        return;
+    }
+    if (TapScreenButton(engine))
+        return;
+
+    switch (view.game->State())
+    {
+    case GameState::Initial:
+        TapPlayArea(engine);
+        return;
+    case GameState::InGame:
+        Play(engine, view);
+        return;
+    default:
+        Release();
+        return;
+    }
+}
+
+bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
+{
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    if (!screens)
+        return false;
+    for (auto it = screens->activeScreens.rbegin(); it != screens->activeScreens.rend(); ++it)
+    {
+        Module::Ui::AnimatedScreen* screen = it->Get();
+        if (!screen || screen->ScreenKey() == UI::InGameScreen::Key ||
+            !screen->GetSceneObject().IsActiveInHierarchy())
+            continue;
+        for (std::string_view name : WayOnButtons)
+        {
+            Engine::Button* button = FindButton(screen->GetSceneObject(), name);
+            auto* rect = button ? button->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+            if (!rect)
+                continue;
+            Release();
+            if (_frame < _nextTapFrame)
+                return true;
+            const glm::vec2 at = rect->GetScreenRect().Center();
+            // Only a tap that lands on the button itself: a screen still
+            // flying in may have it under something else for a moment.
+            const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+            _hits.clear();
+            if (events)
+                events->RaycastAll(at, _hits);
+            if (!_hits.empty() && _hits.front().object &&
+                _hits.front().object->GetTransform().IsChildOf(button->GetTransform()))
+            {
+                _pointer.Tap(at);
+                _nextTapFrame = _frame + TapSpacing;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoplayRobot::TapPlayArea(Engine::Engine& engine)
+{
+    Release();
+    if (_frame < _nextTapFrame)
+        return;
+    if (const auto at = PlayAreaPoint(engine, {0.0f, 0.0f}))
+    {
+        _pointer.Tap(*at);
+        _nextTapFrame = _frame + TapSpacing;
+    }
+}
+
+void AutoplayRobot::HoldAim(Engine::Engine& engine, View& view, glm::vec3 point)
+{
+    const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
+    const Angles desired = AnglesOf(view, point - origin);
+    if (_grip == Grip::None)
+    {
+        const Angles actual = CameraAngles(view);
+        if (const auto at =
+                PlayAreaPoint(engine, {Wrap(desired.yaw - actual.yaw), desired.pitch - actual.pitch}))
+            Press(*at, Grip::PlayArea);
+        return;
+    }
+    if (!Steer(engine, view, desired))
+        Release();
+}
+
+void AutoplayRobot::Play(Engine::Engine& engine, View& view)
+{
+    Player::PlayerBase* player = view.game->player.Get();
+    Player::PlayerShoot* shoot = player->Shoot();
+    Controls::ScopeController* scope = Controls::ScopeController::Instance.Get();
+    const Controls::LevelSetup* level = Controls::LevelSetup::Instance.Get();
+    if (!shoot || !scope)
+        return;
+    const bool burst = level && level->playerWeapon == WeaponCategory::Riffle;
+
+    Bots::BotBase* target = ChooseTarget(view);
+    if (!target)
+    {
+        Release();
+        return;
+    }
+    const glm::vec3 point = AimPoint(*target, view);
+    const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
+    const Angles desired = AnglesOf(view, point - origin);
+    const Angles actual = CameraAngles(view);
+    const float error =
+        std::max(std::fabs(Wrap(desired.yaw - actual.yaw)), std::fabs(desired.pitch - actual.pitch));
+
+    switch (_grip)
+    {
+    case Grip::Scope:
+    {
+        const int held = _frame - _gripFrame;
+        if ((held > 2 && !scope->ScopeOn()) || scope->ForceScopeOff())
+        {
+            // The scope closed under the finger (the burst ended, the magazine
+            // ran dry): lift it, the release does nothing now.
+            Release();
+            return;
+        }
+        Steer(engine, view, desired);
+        if (burst)
+            return; // the rifle fires on its own while focused; keep tracking
+        if (scope->FocusOn() && CentreRayHits(view, *target) && error < 0.5f)
+        {
+            Release();
+            _nextShotFrame = _frame + 10;
+            return;
+        }
+        if (held > MaxScopeFrames)
+            Release();
+        return;
+    }
+    case Grip::PlayArea:
+    {
+        const bool steered = Steer(engine, view, desired);
+        const bool settled = std::fabs(Wrap(_model.yaw - desired.yaw)) < 0.05f &&
+                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < ZoomInError;
+        // The scope control hides while the finger drags, so only the scope
+        // and the magazine say whether zooming in is possible.
+        if (!steered || (settled && !scope->ScopeOn() && shoot->CanShoot() && _frame >= _nextShotFrame))
+            Release();
+        return;
+    }
+    case Grip::None:
+        break;
+    }
+
+    // Zoom in only on a target in sight: a zoom, once focused, can only end
+    // in a shot.
+    if (error < ZoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
+        CanSee(view, *target, point))
+    {
+        if (const auto at = ScopeControlPoint(engine))
+            Press(*at, Grip::Scope);
+        return;
+    }
+    if (error >= ZoomInError * 0.5f || !_modelValid)
+        if (const auto at =
+                PlayAreaPoint(engine, {Wrap(desired.yaw - actual.yaw), desired.pitch - actual.pitch}))
+        {
+            // A fresh grip: take the view's target from the view once it has
+            // come to rest, else the robot's own record of it still holds.
+            const Angles pivot = PivotAngles(view);
+            const bool resting = std::fabs(Wrap(pivot.yaw - _lastPivot.yaw)) < 0.01f &&
+                                 std::fabs(pivot.pitch - _lastPivot.pitch) < 0.01f;
+            if (!_modelValid || resting)
+                _model = pivot;
+            _modelValid = true;
+            Press(*at, Grip::PlayArea);
+        }
+    _lastPivot = PivotAngles(view);
+}
+
+Bots::BotBase* AutoplayRobot::ChooseTarget(const View& view)
+{
+    const Bots::BotsHolder* holder = Bots::BotsHolder::Instance.Get();
+    if (!holder)
+        return nullptr;
+    const Angles aim = CameraAngles(view);
+    const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
+
+    Bots::BotBase* current = _target.Get();
+    if (current && !IsAlive(*current))
+        current = nullptr;
+
+    Bots::BotBase* best = nullptr;
+    float bestScore = 0.0f;
+    for (const auto& ref : holder->Bots())
+    {
+        Bots::BotBase* bot = ref.Get();
+        if (!bot || bot->type == BotType::Citizen || !IsAlive(*bot))
+            continue;
+        const glm::vec3 point = AimPoint(*bot, view);
+        const Angles to = AnglesOf(view, point - origin);
+        float score = std::fabs(Wrap(to.yaw - aim.yaw)) + std::fabs(to.pitch - aim.pitch);
+        // Out of the aiming window: a last resort.
+        const glm::vec2 h = view.rotate->horizontalLimits;
+        const glm::vec2 v = view.rotate->verticalLimits;
+        if (std::fabs(Clamp(to.yaw, h) - to.yaw) > 0.5f || std::fabs(Clamp(to.pitch, v) - to.pitch) > 0.5f)
+            score += 1000.0f;
+        if (!CanSee(view, *bot, point))
+            score += 200.0f;
+        // A carrier on the run is lost for good if it gets away.
+        if (bot->type == BotType::Suitcase)
+            score -= 500.0f;
+        // Stay on the target being aimed at unless another is much better.
+        if (bot == current)
+            score -= 5.0f;
+        if (!best || score < bestScore)
+        {
+            best = bot;
+            bestScore = score;
+        }
+    }
+    if (best != _target.Get())
+    {
+        _target = best;
+        _targetSpeed = 0.0f;
+        _lastTargetPosition = best ? best->GetTransform().GetPosition() : glm::vec3(0.0f);
+    }
+    else if (best)
+    {
+        const glm::vec3 position = best->GetTransform().GetPosition();
+        const float dt = best->GetTime().unscaledDeltaTime;
+        const float speed = dt > 0.0f ? glm::length(position - _lastTargetPosition) / dt : 0.0f;
+        _targetSpeed = 0.8f * _targetSpeed + 0.2f * speed;
+        _lastTargetPosition = position;
+    }
+    return best;
+}
+
+glm::vec3 AutoplayRobot::AimPoint(Bots::BotBase& bot, const View& view) const
+{
+    const glm::vec3 origin = view.camera->GetTransform().GetPosition();
+    const bool steady = &bot != _target.Get() || _targetSpeed < SteadySpeed;
+    std::optional<glm::vec3> head;
+    std::optional<glm::vec3> body;
+    for (auto* part : bot.GetSceneObject().GetComponentsInChildren<Entities::AttackableBodyPart>())
+    {
+        const Engine::Collider* collider = part->Collider();
+        if (!collider || !collider->IsEnabled())
+            continue;
+        const glm::vec3 centre = collider->GetBounds().center;
+        if (part->part == BodyPart::Head && !head)
+            head = centre;
+        else if (part->part != BodyPart::Head && !body)
+            body = centre;
+    }
+    if (head &&
+        (!body || (steady && glm::length(*head - origin) < HeadShotRange && CanSee(view, bot, *head))))
+        return *head;
+    if (body)
+        return *body;
+    if (Engine::SceneObject* centre = bot.centerPoint.Get())
+        return centre->GetTransform().GetPosition();
+    return bot.GetTransform().GetPosition();
+}
+
+bool AutoplayRobot::CentreRayHits(const View& view, const Bots::BotBase& bot) const
+{
+    const Engine::Ray ray = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f});
+    const Player::PlayerShoot* shoot = view.game->player->Shoot();
+    const Engine::LayerMask mask(static_cast<std::uint32_t>(shoot ? shoot->shootMask : -1));
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(ray.origin, ray.direction, FarAway, mask, hit) || !hit.collider)
+        return false;
+    return HitsBot(*hit.collider, bot);
+}
+
+bool AutoplayRobot::CanSee(const View& view, const Bots::BotBase& bot, glm::vec3 point) const
+{
+    // From where the shot starts: the near plane, in front of the player's own body.
+    const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
+    const glm::vec3 toPoint = point - origin;
+    const float distance = glm::length(toPoint);
+    if (distance <= 0.0f)
+        return false;
+    const Player::PlayerShoot* shoot = view.game->player->Shoot();
+    const Engine::LayerMask mask(static_cast<std::uint32_t>(shoot ? shoot->shootMask : -1));
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(origin, toPoint / distance, distance + 1.0f, mask, hit) || !hit.collider)
+        return false;
+    return HitsBot(*hit.collider, bot);
+}
+
+bool AutoplayRobot::ScopeControlReady(Engine::Engine& engine) const
+{
+    const Controls::ScopeController* scope = Controls::ScopeController::Instance.Get();
+    const Controls::GameControl* game = Controls::GameControl::Instance.Get();
+    const Player::PlayerShoot* shoot = game && game->player ? game->player->Shoot() : nullptr;
+    if (!scope || scope->ScopeOn() || !shoot || !shoot->CanShoot())
+        return false;
+    return ScopeControlPoint(engine).has_value();
+}
+
+std::optional<glm::vec2> AutoplayRobot::ScopeControlPoint(Engine::Engine& engine) const
+{
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    auto* hud = screens ? screens->GetActiveScreen<UI::InGameScreen>(UI::InGameScreen::Key) : nullptr;
+    UI::CustomButton* control = hud ? hud->scopeBtn.Get() : nullptr;
+    if (!control || !control->GetSceneObject().IsActiveInHierarchy())
+        return std::nullopt;
+    auto* rect = control->GetSceneObject().GetComponent<Engine::RectTransform>();
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    if (!rect || !events)
+        return std::nullopt;
+    const glm::vec2 at = rect->GetScreenRect().Center();
+    _hits.clear();
+    events->RaycastAll(at, _hits);
+    if (_hits.empty() || !_hits.front().object ||
+        !_hits.front().object->GetTransform().IsChildOf(control->GetTransform()))
+        return std::nullopt;
+    return at;
+}
+
+std::optional<glm::vec2> AutoplayRobot::PlayAreaPoint(Engine::Engine& engine, glm::vec2 turn) const
+{
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    auto* hud = screens ? screens->GetActiveScreen<UI::InGameScreen>(UI::InGameScreen::Key) : nullptr;
+    UI::CustomButton* area = hud ? hud->screenBtn.Get() : nullptr;
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    if (!area || !events)
+        return std::nullopt;
+    const glm::vec2 screen = Engine::UiSystem::Of(engine).screenSize;
+    // Start on the far side from where the finger has to go, for the longest
+    // drag; else the middle of the screen, or a little off it when a widget
+    // sits there.
+    glm::vec2 away{0.0f};
+    if (glm::length(turn) > 0.0f)
+    {
+        // Turning right (yaw up) drags right; turning down (pitch up) drags down.
+        const glm::vec2 drag = glm::normalize(glm::vec2(turn.x, -turn.y));
+        away = 0.5f - 0.3f * drag;
+    }
+    const std::array<glm::vec2, 6> candidates{away,
+                                              glm::vec2{0.5f, 0.5f},
+                                              glm::vec2{0.4f, 0.55f},
+                                              glm::vec2{0.6f, 0.45f},
+                                              glm::vec2{0.5f, 0.65f},
+                                              glm::vec2{0.5f, 0.35f}};
+    for (glm::vec2 share : candidates)
+    {
+        if (share == glm::vec2(0.0f))
+            continue;
+        const glm::vec2 at = share * screen;
+        _hits.clear();
+        events->RaycastAll(at, _hits);
+        if (!_hits.empty() && _hits.front().object &&
+            _hits.front().object->GetTransform().IsChildOf(area->GetTransform()))
+            return at;
+    }
+    return std::nullopt;
+}
+
+bool AutoplayRobot::FingerMayGo(Engine::Engine& engine, glm::vec2 at) const
+{
+    const glm::vec2 screen = Engine::UiSystem::Of(engine).screenSize;
+    const float margin = 0.05f * std::min(screen.x, screen.y);
+    if (at.x < margin || at.y < margin || at.x > screen.x - margin || at.y > screen.y - margin)
+        return false;
+    // The edge areas turn the view on their own while a finger rests on them.
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    if (!events)
+        return true;
+    _hits.clear();
+    events->RaycastAll(at, _hits);
+    for (const auto& hit : _hits)
+        if (hit.object && hit.object->GetComponentInParent<UI::DragArea>())
+            return false;
+    return true;
+}
+
+bool AutoplayRobot::Steer(Engine::Engine& engine, const View& view, Angles desired)
+{
+    const float perPixel = DegreesPerPixel(engine, view);
+    if (perPixel <= 0.0f)
+        return true; // paused: nothing turns, nothing to do
+
+    // Without inertia the view follows the finger exactly, so it is its own
+    // record; with inertia it trails the robot's record of its target.
+    if (!view.rotate->InertiaOn() || !_modelValid)
+    {
+        _model = PivotAngles(view);
+        _modelValid = true;
+    }
+    desired.yaw = Clamp(Wrap(desired.yaw), view.rotate->horizontalLimits);
+    desired.pitch = Clamp(desired.pitch, view.rotate->verticalLimits);
+    if (!view.rotate->InertiaOn())
+    {
+        // Zoomed: steer by what the camera shows, which is what is shot at.
+        const Angles actual = CameraAngles(view);
+        desired.yaw = _model.yaw + Wrap(desired.yaw - actual.yaw);
+        desired.pitch = _model.pitch + (desired.pitch - actual.pitch);
+    }
+
+    glm::vec2 step{Wrap(desired.yaw - _model.yaw) / perPixel, -(desired.pitch - _model.pitch) / perPixel};
+    step.x = std::clamp(step.x, -MaxStep, MaxStep);
+    step.y = std::clamp(step.y, -MaxStep, MaxStep);
+    if (std::fabs(step.x) < 0.01f && std::fabs(step.y) < 0.01f)
+    {
+        _pointer.Hold(1);
+        return true;
+    }
+    const glm::vec2 next = _finger + step;
+    if (!FingerMayGo(engine, next))
+    {
+        _pointer.Hold(1);
+        return false;
+    }
+    _pointer.DragTo(next, 1);
+    _finger = next;
+    _model.yaw = Clamp(Wrap(_model.yaw + step.x * perPixel), view.rotate->horizontalLimits);
+    _model.pitch = Clamp(_model.pitch - step.y * perPixel, view.rotate->verticalLimits);
+    return true;
+}
+
+AutoplayRobot::Angles AutoplayRobot::AnglesOf(const View& view, glm::vec3 worldDirection) const
+{
+    const float length = glm::length(worldDirection);
+    if (length <= 0.0f)
+        return {};
+    glm::vec3 local = worldDirection / length;
+    if (const Engine::Transform* parent = view.pivot->GetParent())
+        local = glm::inverse(parent->GetRotation()) * local;
+    return {std::atan2(local.x, local.z) * RadToDeg, std::asin(std::clamp(-local.y, -1.0f, 1.0f)) * RadToDeg};
+}
+
+AutoplayRobot::Angles AutoplayRobot::PivotAngles(const View& view) const
+{
+    return AnglesOf(view, view.pivot->Forward());
+}
+
+AutoplayRobot::Angles AutoplayRobot::CameraAngles(const View& view) const
+{
+    return AnglesOf(view, view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).direction);
+}
+
+float AutoplayRobot::DegreesPerPixel(const Engine::Engine& engine, const View& view) const
+{
+    const Engine::Input* input = engine.GetSystem<Engine::Input>();
+    const float axis = input ? input->axisSensitivity : 0.1f;
+    const float mode = view.rotate->InertiaOn() ? 2.0f : 0.5f;
+    // The next frame is assumed as long as the last one.
+    const float dt = engine.time.unscaledDeltaTime > 0.0f ? engine.time.unscaledDeltaTime : 1.0f / 60.0f;
+    return view.rotate->rotationSpeed * mode * axis * dt * engine.time.timeScale;
+}
+
+void AutoplayRobot::Press(glm::vec2 at, Grip grip)
+{
+    Release();
+    _pointer.Press(at);
+    _finger = at;
+    _grip = grip;
+    _gripFrame = _frame;
+}
+
+void AutoplayRobot::Release()
+{
+    if (_grip == Grip::None)
+        return;
+    _pointer.Release();
+    _grip = Grip::None;
+}
+} // namespace App
