@@ -1,0 +1,416 @@
+#include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentSceneSource.h"
+#include "engine/content/RegisterEngineTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Outline.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/storage/Storage.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/GameTypes.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotsHolder.h"
+#include "game/bots/EnemyBase.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/ExplosiveAoe.h"
+#include "game/bots/RagdollController.h"
+#include "game/combat/Bullet.h"
+#include "game/combat/IHealth.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerShoot.h"
+#include "game/combat/Weapon.h"
+#include "game/common/SceneObjectHelper.h"
+#include "game/progression/GameControl.h"
+#include "game/ui/UISpawner.h"
+#include "game/ui/framework/UiEventSystem.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/framework/ViewsSorter.h"
+#include "game/ui/screens/DamageMarkerUI.h"
+#include "game/weapons/WeaponData.h"
+#include "tests/engine/storage/TempDirectory.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Two armed enemies, a citizen and two barrels in the street of the first
+// location, in front of the player's marker. Enemy_2 never aims at the
+// player's body; the barrels stand in a row 2 m apart, the second 2 m from
+// Enemy_2, the first out of its inner blast.
+constexpr const char* TestLevel = R"({
+  "name": "Level_Bots",
+  "components": [{"type": "LevelSetup", "fields": {"levelMissions": [{"botType": "Enemy"}],
+    "playerWeapon": "Sniper", "playerMarker": "PlayerMarker", "weaponsData": "weapons/WeaponsData.json",
+    "levelReward": 60, "headShotBonus": 10}}],
+  "children": [
+    {"name": "Ground", "transform": {"position": [0, 0, 10]}, "components": [
+      {"type": "MeshRenderer", "fields": {"mesh": "Box", "size": [60, 0.1, 60], "center": [0, 0.05, 0]}},
+      {"type": "BoxCollider", "fields": {"center": [0, 0.05, 0], "size": [60, 0.1, 60]}}]},
+    {"name": "PlayerMarker", "transform": {"position": [0, 1.6, -8]}},
+    {"name": "Bots", "components": [{"type": "BotsHolder"}], "children": [
+      {"template": "templates/bots/Enemy.json", "name": "Enemy_1",
+       "transform": {"position": [-3, 0.1, 14], "rotation": [0, 180, 0]}},
+      {"template": "templates/bots/Enemy.json", "name": "Enemy_2",
+       "transform": {"position": [3.5, 0.1, 22], "rotation": [0, 180, 0]},
+       "overrides": {"": {"EnemyShoot": {"aimChance": 0}}}},
+      {"template": "templates/bots/Citizen.json", "name": "Citizen",
+       "transform": {"position": [-1.5, 0.1, 28], "rotation": [0, 180, 0]}}]},
+    {"template": "templates/props/ExplosiveBarrel.json", "name": "Barrel",
+     "transform": {"position": [-0.5, 0.1, 22]}},
+    {"template": "templates/props/ExplosiveBarrel.json", "name": "Barrel_2",
+     "transform": {"position": [1.5, 0.1, 22]}}
+  ]})";
+
+// The shipped main scene playing the level above: the shipped content is
+// copied to a temporary folder whose level list holds only that level.
+class BotsInLevelTest : public ::testing::Test
+{
+protected:
+    BotsInLevelTest()
+    {
+        ResetUi();
+        std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir.Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(dir.Path() / "levels" / "test");
+        std::ofstream(dir.Path() / "levels" / "test" / "Level_Bots.json") << TestLevel;
+        std::ofstream(dir.Path() / "levels" / "LevelsData.json")
+            << R"({"type": "LevelsData", "fields": {"levels": ["levels/test/Level_Bots.json"]}})";
+
+        Engine::Storage::OpenInMemory();
+        Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+        RegisterGameTypes(Engine::TypeRegistry::Global());
+        engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(
+            std::make_shared<Engine::ContentDatabase>(dir.Path().string())));
+        EXPECT_TRUE(engine.Scenes().LoadScene("Main"));
+        Step();
+
+        holder = Bots::BotsHolder::Instance.Get();
+        game = Controls::GameControl::Instance.Get();
+        if (!holder || !game || !game->player)
+            return;
+        player = game->player.Get();
+        enemy1 = Bot<Bots::EnemyBase>("Enemy_1");
+        enemy2 = Bot<Bots::EnemyBase>("Enemy_2");
+        citizen = Bot<Bots::BotBase>("Citizen");
+        game->StartGame();
+        Step();
+    }
+
+    ~BotsInLevelTest() override
+    {
+        engine.Scenes().DestroyAll();
+        Engine::Storage::Reset();
+        ResetUi();
+    }
+
+    static void ResetUi()
+    {
+        Module::Ui::UiScreenManager::ResetInstance();
+        Module::Ui::UiEventSystem::Reset();
+        Module::Ui::ViewsSorter::Initialize();
+        UI::UISpawner::ResetInstance();
+    }
+
+    bool Ready() const { return holder && game && player && enemy1 && enemy2 && citizen; }
+
+    void Step(int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            engine.Step(1.0f / 60.0f);
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    template <typename Kind> Kind* Bot(const std::string& name) const
+    {
+        for (const auto& bot : holder->Bots())
+            if (bot && bot->GetSceneObject().GetName() == name)
+                return dynamic_cast<Kind*>(bot.Get());
+        return nullptr;
+    }
+
+    Engine::SceneObject* Named(const std::string& name) { return engine.Scenes().Find(name); }
+
+    static Engine::SceneObject* Part(const Bots::BotBase& bot, std::string_view path)
+    {
+        Engine::Transform* found = bot.GetTransform().Find(path);
+        return found ? &found->GetSceneObject() : nullptr;
+    }
+
+    // The player fires one shot of its weapon at `point`, aimed from the main
+    // camera as the scope's centre ray would be: the real projectile flies
+    // (or teleports) to whatever the ray hits first.
+    void FireAt(glm::vec3 point)
+    {
+        Weapons::Weapon* weapon = player->Shoot()->currentWeapon.Get();
+        ASSERT_NE(weapon, nullptr);
+        const SO::WeaponData* data = weapon->Data();
+        Engine::SceneObject* muzzle = weapon->aimLaunchPoint.Get();
+        Weapons::Bullet* bullet = weapon->SpawnBullet(muzzle ? *muzzle : weapon->GetSceneObject());
+        ASSERT_NE(bullet, nullptr);
+        Helpers::SceneObjectHelper::SetLayerRecursively(bullet->GetSceneObject(),
+                                                        player->Shoot()->GetSceneObject().GetLayer());
+        const glm::vec3 camera = Engine::Camera::Main(engine)->GetTransform().GetPosition();
+        const glm::vec3 direction = glm::normalize(point - camera);
+        // From a metre ahead of the eye: the player's own hit zones reach up
+        // to it, and a ray that starts on their surface would stop there.
+        const glm::vec3 eye = camera + direction;
+        Engine::RaycastHit hit;
+        glm::vec3 target = eye + direction * data->shootMaxDistance;
+        Engine::Collider* collider = nullptr;
+        if (Engine::Physics::Raycast(
+                eye, direction, data->shootMaxDistance,
+                Engine::LayerMask(static_cast<std::uint32_t>(player->Shoot()->shootMask)), hit))
+        {
+            target = hit.point;
+            collider = hit.collider;
+        }
+        bullet->Launch(target, data->teleportBullet, collider);
+    }
+
+    static glm::vec3 PartCentre(const Bots::BotBase& bot, std::string_view part)
+    {
+        const Engine::SceneObject* zone = Part(bot, part);
+        const auto* box = zone ? zone->GetComponent<Engine::BoxCollider>() : nullptr;
+        return box ? zone->GetTransform().TransformPoint(box->center) : bot.GetTransform().GetPosition();
+    }
+
+    // Texts of the damage labels floating now, and whether each is fatal (red).
+    std::vector<std::pair<std::string, bool>> Labels()
+    {
+        std::vector<std::pair<std::string, bool>> labels;
+        for (const Engine::TextMesh* label : engine.Scenes().FindObjectsOfType<Engine::TextMesh>())
+            if (label->IsActiveAndEnabled() && !label->text.empty())
+                labels.emplace_back(label->text, label->color.y < 0.5f);
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+
+    // Runs frames until the bot's react zone has fired (it switches off).
+    bool StepUntilAlerted(const Bots::BotBase& bot)
+    {
+        for (int i = 0; i < 30 && bot.React()->ZoneCollider()->IsEnabled(); ++i)
+            Step();
+        return !bot.React()->ZoneCollider()->IsEnabled();
+    }
+
+    static bool HasExploded(const Engine::SceneObject& barrel)
+    {
+        const Engine::Transform* model = barrel.GetTransform().Find("Model");
+        return model && !model->GetSceneObject().IsActiveInHierarchy();
+    }
+
+    StorageTest::TempDirectory dir;
+    Engine::LogCapture logs;
+    Engine::Engine engine{11};
+    Bots::BotsHolder* holder = nullptr;
+    Controls::GameControl* game = nullptr;
+    Player::PlayerBase* player = nullptr;
+    Bots::EnemyBase* enemy1 = nullptr;
+    Bots::EnemyBase* enemy2 = nullptr;
+    Bots::BotBase* citizen = nullptr;
+};
+
+// A shot past an enemy alerts it and no one else: it flinches, takes aim
+// 0.2 s later, fires its first shot at 3.7 s and one every 5.5 s after, each
+// with a tracer, and the player's health drops with each hit; the HUD's
+// marker flashes towards it. The other enemy, alerted later with an aim
+// chance of 0, fires as often and never hits.
+TEST_F(BotsInLevelTest, AShotPastAnEnemyAlertsItAndItShootsBack)
+{
+    ASSERT_TRUE(Ready()) << "the level did not load";
+    int shootStarts = 0;
+    std::vector<Engine::SceneObject*> shots;
+    Engine::ScopedConnection started = enemy1->Shoot()->OnShootStart.Subscribe([&] { ++shootStarts; });
+    Engine::ScopedConnection fired =
+        enemy1->Shoot()->OnShoot.Subscribe([&](Engine::SceneObject* s) { shots.push_back(s); });
+    Engine::Animator* rig = enemy1->GetComponent<Entities::RagdollController>()->anim.Get();
+    ASSERT_NE(rig, nullptr);
+    // The HUD's marker hears the hit first: where its indicator stands then.
+    auto* marker = engine.Scenes().FindObjectOfType<UI::DamageMarkerUI>();
+    ASSERT_TRUE(marker && marker->marker && marker->indicator);
+    std::vector<float> markerFlashes;
+    Engine::ScopedConnection flashed = player->React()->AttackedEvent().Subscribe(
+        [&]
+        {
+            if (marker->marker->GetSceneObject().IsActiveInHierarchy())
+                markerFlashes.push_back(marker->indicator->anchoredPosition.x);
+        });
+
+    // Into the ground a metre and a half beside it: inside its zone, clear
+    // of its body.
+    FireAt(enemy1->GetTransform().GetPosition() + glm::vec3(1.5f, 0.0f, 0.0f));
+    ASSERT_TRUE(StepUntilAlerted(*enemy1));
+    Step();
+    EXPECT_TRUE(enemy2->React()->ZoneCollider()->IsEnabled()) << "the other enemy is too far to hear it";
+    EXPECT_TRUE(rig->IsInState("React")) << rig->GetCurrentStateName();
+    EXPECT_FLOAT_EQ(enemy1->Health()->Health(), enemy1->Health()->initialHealth) << "a miss does no damage";
+    EXPECT_EQ(shootStarts, 0);
+    StepSeconds(0.15f);
+    EXPECT_EQ(shootStarts, 0);
+    StepSeconds(0.05f);
+    EXPECT_EQ(shootStarts, 1) << "aims 0.2 s after the alert";
+
+    const float full = player->Health()->Health();
+    StepSeconds(3.45f); // 3.67 s after the alert
+    EXPECT_TRUE(shots.empty());
+    EXPECT_FLOAT_EQ(player->Health()->Health(), full);
+    StepSeconds(0.1f);
+    ASSERT_EQ(shots.size(), 1u) << "the first shot leaves at 3.7 s";
+    EXPECT_EQ(shots[0], enemy1->controlPoint.Get());
+    EXPECT_EQ(holder->LastShooter(), enemy1->controlPoint.Get());
+    bool tracer = false;
+    for (const Engine::TrailRenderer* trail : engine.Scenes().FindObjectsOfType<Engine::TrailRenderer>())
+        tracer = tracer || trail->IsActiveAndEnabled();
+    EXPECT_TRUE(tracer) << "the shot draws a tracer";
+    EXPECT_TRUE(enemy1->Shoot()->currentWeapon->GetSceneObject().IsActiveInHierarchy()) << "gun in hand";
+
+    StepSeconds(0.5f);
+    const float afterOne = player->Health()->Health();
+    EXPECT_LT(afterOne, full) << "an aim chance of 1 hits the body";
+    ASSERT_EQ(markerFlashes.size(), 1u) << "the HUD marker flashes on the hit";
+    EXPECT_LT(markerFlashes[0], 0.0f) << "towards the enemy left of the view";
+
+    StepSeconds(5.5f); // 9.75 s
+    EXPECT_EQ(shots.size(), 2u) << "the second shot leaves at 9.2 s";
+    EXPECT_LT(player->Health()->Health(), afterOne);
+
+    // The second enemy: one shot beside it, then a shot of its own 3.7 s
+    // later that goes wide.
+    std::vector<Engine::SceneObject*> wide;
+    Engine::ScopedConnection fired2 =
+        enemy2->Shoot()->OnShoot.Subscribe([&](Engine::SceneObject* s) { wide.push_back(s); });
+    FireAt(enemy2->GetTransform().GetPosition() + glm::vec3(1.5f, 0.0f, -1.0f));
+    ASSERT_TRUE(StepUntilAlerted(*enemy2));
+    const float beforeWide = player->Health()->Health();
+    StepSeconds(4.0f); // enemy 1 fires at 14.7 s, so not yet
+    ASSERT_EQ(wide.size(), 1u);
+    EXPECT_EQ(shots.size(), 2u);
+    EXPECT_FLOAT_EQ(player->Health()->Health(), beforeWide) << "an aim chance of 0 never hits";
+    EXPECT_EQ(holder->LastShooter(), enemy2->controlPoint.Get());
+}
+
+// A body shot of the sniper's 50 leaves 20 of 70 and shows "50" and the bar;
+// a head shot after the cooldown deals 100, shows the 20 left as fatal, and
+// the body falls: animator off, ragdoll on, thrown away from the shot and
+// at rest on the ground. The registry counts it and the head shot, and the
+// last enemy standing is outlined.
+TEST_F(BotsInLevelTest, ABodyShotThenAHeadShotKillAndTheBodyFalls)
+{
+    ASSERT_TRUE(Ready()) << "the level did not load";
+    std::vector<std::pair<BotType, int>> deaths;
+    auto died =
+        holder->OnBotDie.Subscribe([&](BotType type, int count) { deaths.emplace_back(type, count); });
+    Bots::BotUI* ui = enemy1->botUI.Get();
+    ASSERT_NE(ui, nullptr);
+    UI::HealthBar* bar = ui->HealthBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->holder->IsActiveInHierarchy()) << "no bar before the first hit";
+
+    FireAt(PartCentre(*enemy1, "HitBody"));
+    StepSeconds(0.2f);
+    EXPECT_FLOAT_EQ(enemy1->Health()->Health(), 20.0f);
+    EXPECT_EQ(Labels(), (std::vector<std::pair<std::string, bool>>{{"-50", false}}));
+    ASSERT_TRUE(bar->holder->IsActiveInHierarchy()) << "the bar shows after a hit";
+    EXPECT_NEAR(bar->barFill->GetFillAmount(), 20.0f / 70.0f, 1e-4f);
+    const auto* canvas = bar->holder->GetComponent<Engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_TRUE(canvas->IsWorldSpace());
+    EXPECT_GT(bar->holder->GetTransform().GetPosition().y, PartCentre(*enemy1, "HitHead").y)
+        << "over the head";
+    // Faces the camera: the canvas's +z runs from the eye to the bar.
+    const glm::vec3 eye = Engine::Camera::Main(engine)->GetTransform().GetPosition();
+    const glm::vec3 barPosition = bar->holder->GetTransform().GetPosition();
+    EXPECT_GT(glm::dot(bar->holder->GetTransform().Forward(), glm::normalize(barPosition - eye)), 0.99f);
+
+    auto* ragdoll = enemy1->GetComponent<Entities::RagdollController>();
+    Engine::Animator* rig = enemy1->GetComponent<Entities::RagdollController>()->anim.Get();
+    ASSERT_TRUE(ragdoll && rig);
+    Engine::Transform& hips = ragdoll->HipsRoot()->GetTransform();
+    EXPECT_TRUE(rig->IsEnabled());
+
+    StepSeconds(0.5f);
+    const glm::vec3 standing = hips.GetPosition();
+    FireAt(PartCentre(*enemy1, "HitHead"));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(enemy1->Health()->IsDead());
+    EXPECT_EQ(holder->HeadShots(), 1);
+    std::vector<std::pair<std::string, bool>> labels = Labels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), std::pair<std::string, bool>{"-20", true}),
+              labels.end())
+        << "the overkill shows what was left, in red";
+    EXPECT_FALSE(bar->holder->IsActiveInHierarchy()) << "the bar goes with the bot";
+    EXPECT_FALSE(rig->IsEnabled()) << "the dead body is left to physics";
+    for (const auto& body : ragdoll->RigidBodies())
+        EXPECT_FALSE(body->isKinematic) << body->GetSceneObject().GetName();
+    EXPECT_EQ(deaths, (std::vector<std::pair<BotType, int>>{{BotType::Enemy, 1}}));
+    ASSERT_FALSE(enemy2->FocusOutlines().empty()) << "the last enemy is outlined";
+    for (const auto& rim : enemy2->FocusOutlines())
+        EXPECT_TRUE(rim->IsEnabled());
+    EXPECT_TRUE(enemy1->FocusOutlines().empty());
+
+    float highest = standing.y;
+    for (int i = 0; i < 180; ++i)
+    {
+        Step();
+        highest = std::max(highest, hips.GetPosition().y);
+    }
+    const glm::vec3 fallen = hips.GetPosition();
+    EXPECT_GT(fallen.z - standing.z, 0.3f) << "thrown away from the player's shot";
+    EXPECT_LT(highest - standing.y, 2.0f) << "lifted, not launched into the sky";
+    EXPECT_LT(fallen.y, standing.y - 0.4f) << "lying down";
+    EXPECT_GT(fallen.y, 0.1f) << "on the ground, not through it";
+    EXPECT_LT(glm::length(ragdoll->RigidBodies()[0]->GetVelocity()), 0.5f) << "at rest after 3 s";
+}
+
+// A shot at the far barrel sets it off; its blast sets off the barrel next
+// to Enemy_2, whose blast kills it, and the citizen well outside both rings
+// lives on.
+TEST_F(BotsInLevelTest, ABarrelBlastKillsInItsRangeAndSetsOffTheNextBarrel)
+{
+    ASSERT_TRUE(Ready()) << "the level did not load";
+    Engine::SceneObject* barrel = Named("Barrel");
+    Engine::SceneObject* barrel2 = Named("Barrel_2");
+    ASSERT_TRUE(barrel && barrel2);
+    FireAt(barrel->GetTransform().GetPosition() + glm::vec3(0.0f, 0.5f, 0.0f));
+    StepSeconds(0.3f);
+    EXPECT_TRUE(HasExploded(*barrel));
+    EXPECT_TRUE(HasExploded(*barrel2)) << "the chain";
+    EXPECT_TRUE(enemy2->Health()->IsDead()) << "inside the second barrel's blast";
+    EXPECT_FALSE(enemy1->Health()->IsDead());
+    EXPECT_FALSE(citizen->Health()->IsDead());
+    EXPECT_FALSE(enemy2->GetComponent<Entities::RagdollController>()->anim->IsEnabled());
+    StepSeconds(2.0f);
+    EXPECT_GT(Part(*enemy2, "Character/Hips")->GetTransform().GetPosition().y, 0.1f)
+        << "not through the ground";
+    EXPECT_EQ(game->State(), GameState::InGame);
+}
+
+// A citizen's death loses the level with that cause, and is no kill.
+TEST_F(BotsInLevelTest, ACitizenShotDeadLosesTheLevel)
+{
+    ASSERT_TRUE(Ready()) << "the level did not load";
+    int kills = 0;
+    Engine::ScopedConnection died = holder->OnBotDie.Subscribe([&](BotType, int) { ++kills; });
+    FireAt(PartCentre(*citizen, "HitHead"));
+    StepSeconds(0.2f);
+    EXPECT_TRUE(citizen->Health()->IsDead());
+    EXPECT_EQ(game->State(), GameState::Lose);
+    EXPECT_EQ(game->LoseCause(), LoseCause::CitizenDead);
+    EXPECT_EQ(kills, 0);
+}
+} // namespace
