@@ -78,9 +78,13 @@
 #include "game/ui/screens/AmmoDisplay.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
+#include "game/ui/screens/LoseScreen.h"
+#include "game/ui/screens/NewSkinLoad.h"
+#include "game/ui/screens/PauseScreen.h"
 #include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/screens/ReloadBar.h"
 #include "game/ui/screens/UnlockScreen.h"
+#include "game/ui/screens/WinScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
 #include "game/ui/widgets/DragAreaHolder.h"
@@ -200,6 +204,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::WinScreen>();
+    registry.Register<UI::NewSkinLoad>();
+    registry.Register<UI::LoseScreen>();
+    registry.Register<UI::PauseScreen>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
