@@ -313,7 +313,7 @@ TEST_F(BotsInLevelTest, ABodyShotThenAHeadShotKillAndTheBodyFalls)
 {
     ASSERT_TRUE(Ready()) << "the level did not load";
     std::vector<std::pair<BotType, int>> deaths;
-    auto died =
+    Engine::ScopedConnection died =
         holder->OnBotDie.Subscribe([&](BotType type, int count) { deaths.emplace_back(type, count); });
     Bots::BotUI* ui = enemy1->botUI.Get();
     ASSERT_NE(ui, nullptr);
