@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneObject.h"
@@ -45,6 +46,8 @@ constexpr int TapSpacing = 20;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
+// Lead on a runner beyond the zoom time: the frames of the release and the shot.
+constexpr float LeadMargin = 0.05f;
 // A zoom that has not found its target in this long is given up and redone.
 constexpr int MaxScopeFrames = 240;
 // The buttons that lead on from a screen, best first: the next level, no to
@@ -262,7 +265,15 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
         Release();
         return;
     }
-    const glm::vec3 point = AimPoint(*target, view);
+    // A runner is met where it will be once the zoom has focused: the zoom
+    // turns the view too slowly to follow it, so the robot waits for it there.
+    glm::vec3 point = AimPoint(*target, view);
+    const bool moving = _targetSpeed >= SteadySpeed;
+    if (_grip == Grip::Scope && moving)
+        point = _heldAim;
+    else if (moving)
+        point += _targetVelocity *
+                 (scope->SwitchScopeDuration() + Controls::ScopeController::FocusCheckMargin + LeadMargin);
     const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
     const Angles desired = AnglesOf(view, point - origin);
     const Angles actual = CameraAngles(view);
@@ -284,7 +295,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
         Steer(engine, view, desired);
         if (burst)
             return; // the rifle fires on its own while focused; keep tracking
-        if (scope->FocusOn() && CentreRayHits(view, *target) && error < 0.5f)
+        if (scope->FocusOn() && CentreRayHits(view, *target) && (moving || error < 0.5f))
         {
             Release();
             _nextShotFrame = _frame + 10;
@@ -315,7 +326,10 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
         CanSee(view, *target, point))
     {
         if (const auto at = ScopeControlPoint(engine))
+        {
             Press(*at, Grip::Scope);
+            _heldAim = point;
+        }
         return;
     }
     if (error >= ZoomInError * 0.5f || !_modelValid)
@@ -367,6 +381,10 @@ Bots::BotBase* AutoplayRobot::ChooseTarget(const View& view)
         // A carrier on the run is lost for good if it gets away.
         if (bot->type == BotType::Suitcase)
             score -= 500.0f;
+        // A bot with a run ahead of it heads for cover once alerted: while it
+        // still stands, it goes before the ones that stay put.
+        if (const Entities::BotMove* move = bot->Move(); move && move->path && !move->WasStarted())
+            score -= 30.0f;
         // Stay on the target being aimed at unless another is much better.
         if (bot == current)
             score -= 5.0f;
@@ -380,14 +398,16 @@ Bots::BotBase* AutoplayRobot::ChooseTarget(const View& view)
     {
         _target = best;
         _targetSpeed = 0.0f;
+        _targetVelocity = glm::vec3(0.0f);
         _lastTargetPosition = best ? best->GetTransform().GetPosition() : glm::vec3(0.0f);
     }
     else if (best)
     {
         const glm::vec3 position = best->GetTransform().GetPosition();
         const float dt = best->GetTime().unscaledDeltaTime;
-        const float speed = dt > 0.0f ? glm::length(position - _lastTargetPosition) / dt : 0.0f;
-        _targetSpeed = 0.8f * _targetSpeed + 0.2f * speed;
+        const glm::vec3 velocity = dt > 0.0f ? (position - _lastTargetPosition) / dt : glm::vec3(0.0f);
+        _targetVelocity = 0.8f * _targetVelocity + 0.2f * velocity;
+        _targetSpeed = glm::length(_targetVelocity);
         _lastTargetPosition = position;
     }
     return best;
@@ -397,27 +417,46 @@ glm::vec3 AutoplayRobot::AimPoint(Bots::BotBase& bot, const View& view) const
 {
     const glm::vec3 origin = view.camera->GetTransform().GetPosition();
     const bool steady = &bot != _target.Get() || _targetSpeed < SteadySpeed;
-    std::optional<glm::vec3> head;
-    std::optional<glm::vec3> body;
+    std::optional<Engine::Bounds> head;
+    std::optional<Engine::Bounds> body;
     for (auto* part : bot.GetSceneObject().GetComponentsInChildren<Entities::AttackableBodyPart>())
     {
         const Engine::Collider* collider = part->Collider();
         if (!collider || !collider->IsEnabled())
             continue;
-        const glm::vec3 centre = collider->GetBounds().center;
         if (part->part == BodyPart::Head && !head)
-            head = centre;
+            head = collider->GetBounds();
         else if (part->part != BodyPart::Head && !body)
-            body = centre;
+            body = collider->GetBounds();
     }
-    if (head &&
-        (!body || (steady && glm::length(*head - origin) < HeadShotRange && CanSee(view, bot, *head))))
-        return *head;
+    const glm::vec3 fallback = body              ? body->center
+                               : head            ? head->center
+                               : bot.centerPoint ? bot.centerPoint->GetTransform().GetPosition()
+                                                 : bot.GetTransform().GetPosition();
+
+    // The head when it is a fair shot, else the middle of the body, else any
+    // part of either that shows past the cover.
+    std::array<glm::vec3, 16> points{};
+    std::size_t count = 0;
+    if (head && steady && glm::length(head->center - origin) < HeadShotRange)
+        points[count++] = head->center;
     if (body)
-        return *body;
-    if (Engine::SceneObject* centre = bot.centerPoint.Get())
-        return centre->GetTransform().GetPosition();
-    return bot.GetTransform().GetPosition();
+        points[count++] = body->center;
+    for (const auto& zone : {body, head})
+    {
+        if (!zone)
+            continue;
+        points[count++] = zone->center;
+        static constexpr std::array<glm::vec2, 4> Offsets{glm::vec2{0.0f, 0.6f}, glm::vec2{0.0f, -0.6f},
+                                                          glm::vec2{0.6f, 0.0f}, glm::vec2{-0.6f, 0.0f}};
+        for (glm::vec2 o : Offsets)
+            points[count++] =
+                zone->center + glm::vec3(o.x * zone->extents.x, o.y * zone->extents.y, o.x * zone->extents.z);
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        if (CanSee(view, bot, points[i]))
+            return points[i];
+    return fallback;
 }
 
 bool AutoplayRobot::CentreRayHits(const View& view, const Bots::BotBase& bot) const

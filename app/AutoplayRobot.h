@@ -128,7 +128,10 @@ private:
     Engine::Ref<Controls::GameControl> _level;
     Engine::Ref<Bots::BotBase> _target;
     glm::vec3 _lastTargetPosition{0.0f};
+    glm::vec3 _targetVelocity{0.0f};
     float _targetSpeed = 0.0f;
+    // Where the view waits for a runner while zoomed.
+    glm::vec3 _heldAim{0.0f};
     std::optional<glm::vec3> _manualAim;
 
     mutable std::vector<Engine::UiRaycastResult> _hits;
