@@ -397,7 +397,7 @@ glm::vec2 ContentGame::ScopeButtonCentre() const
     return {ScreenSize.x - 190.0f, 250.0f};
 }
 
-bool ContentGame::ShootAt(const std::function<glm::vec3()>& point)
+bool ContentGame::ShootAt(const std::function<glm::vec3()>& point, int rounds)
 {
     auto ready = [this]
     {
@@ -428,18 +428,12 @@ bool ContentGame::ShootAt(const std::function<glm::vec3()>& point)
     // without easing, so small drags keep the aim on a moving point.
     const Controls::ScopeController* scope = Controls::ScopeController::Instance.Get();
     constexpr float Tolerance = 0.08f;
-    bool focused = false;
-    for (int frame = 0; frame < 180; ++frame)
+    auto keepAim = [&]
     {
-        focused = scope && scope->FocusOn();
-        const float error = AimError(point());
-        if (focused && error <= Tolerance && frame >= 3)
-            break;
-        if (error > Tolerance * 0.5f)
+        if (AimError(point()) > Tolerance * 0.5f)
         {
             const Angles angles = ErrorTo(point());
-            const float perPixel = DegreesPerPixel(true);
-            const glm::vec2 step = glm::clamp(glm::vec2(angles.yaw, angles.elevation) / perPixel,
+            const glm::vec2 step = glm::clamp(glm::vec2(angles.yaw, angles.elevation) / DegreesPerPixel(true),
                                               glm::vec2(-40.0f), glm::vec2(40.0f));
             DragStep(step);
         }
@@ -447,8 +441,24 @@ bool ContentGame::ShootAt(const std::function<glm::vec3()>& point)
         {
             Frames(1);
         }
+    };
+    bool focused = false;
+    for (int frame = 0; frame < 180; ++frame)
+    {
+        focused = scope && scope->FocusOn();
+        if (focused && AimError(point()) <= Tolerance && frame >= 3)
+            break;
+        keepAim();
     }
     const bool aimed = focused && AimError(point()) <= Tolerance;
+    // A rifle fires by itself while focused: hold on until it has.
+    const Player::PlayerShoot* shoot = Game().player ? Game().player->Shoot() : nullptr;
+    if (aimed && shoot && Game().currentLevel && Game().currentLevel->playerWeapon == WeaponCategory::Riffle)
+    {
+        const int before = shoot->Ammo();
+        for (int frame = 0; frame < 240 && shoot->Ammo() > std::max(0, before - rounds); ++frame)
+            keepAim();
+    }
     pointer.Release();
     Frames(1);
     _fingerDown = false;
@@ -467,7 +477,7 @@ bool ContentGame::ShootDead(Bots::BotBase& bot, int maxShots)
             return true;
         if (Game().State() != GameState::InGame && Game().State() != GameState::Initial)
             return target && IsDead(*target);
-        ShootAt([target] { return target ? HeadOf(*target) : glm::vec3(0.0f); });
+        ShootAt([target] { return target ? HeadOf(*target) : glm::vec3(0.0f); }, 3);
         // The bullet's flight and the bot's hit cooldown.
         Seconds(0.6f);
     }

@@ -113,9 +113,10 @@ protected:
     // may move). False when it cannot get there in `seconds`.
     bool AimAt(const std::function<glm::vec3()>& point, float toleranceDegrees, float seconds = 20.0f);
     // Aims, presses the scope control, holds it past the zoom while keeping
-    // the aim, and releases: one shot. Returns whether the shot was released
-    // with the aim on the point. Waits until the scope has closed again.
-    bool ShootAt(const std::function<glm::vec3()>& point);
+    // the aim, and releases: one shot, or with a rifle (which fires by itself
+    // while focused) `rounds` rounds. Returns whether the aim was on the
+    // point when the scope was focused. Waits until the scope has closed.
+    bool ShootAt(const std::function<glm::vec3()>& point, int rounds = 1);
     // Shoots at the bot's head until it is dead; false if it survives
     // `maxShots` shots.
     bool ShootDead(Bots::BotBase& bot, int maxShots = 8);

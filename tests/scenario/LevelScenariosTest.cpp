@@ -1,6 +1,7 @@
 #include "engine/storage/Storage.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotsHolder.h"
+#include "game/combat/PlayerBase.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/GameLabels.h"
 #include "game/progression/LevelHandler.h"
@@ -8,6 +9,7 @@
 #include "game/progression/SaveKeys.h"
 #include "tests/scenario/ContentGame.h"
 
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,11 @@ protected:
                          << ") is not checked yet";
     }
 
+    float AimDistance(const Bots::BotBase& bot) const
+    {
+        return glm::length(HeadOf(bot) - Game().player->GetTransform().GetPosition());
+    }
+
     static constexpr int LevelNumber = 1;
     int templateIndex = 0;
 };
@@ -208,6 +215,14 @@ TEST_F(LevelScenariosTest, ACarrierLeftAloneEscapesAndTheLevelIsLost)
       {"type": "PathCreator", "fields": {"anchors": [[0, 0, 0], [5, 0, 2], [10, 0, 6]]}}]},)"));
     BootLevel(index);
     const float before = Money();
+    // Until the first touch the carriers stand still.
+    const std::vector<Bots::BotBase*> carriers = BotsOf(BotType::Suitcase);
+    ASSERT_FALSE(carriers.empty());
+    const glm::vec3 waiting = carriers.front()->GetTransform().GetPosition();
+    Seconds(8.0f);
+    EXPECT_EQ(Game().State(), GameState::Initial);
+    EXPECT_EQ(carriers.front()->GetTransform().GetPosition(), waiting);
+
     StartGesture();
     ASSERT_EQ(Game().State(), GameState::InGame);
     ASSERT_TRUE(RunUntil([this] { return Game().State() != GameState::InGame; }, 90.0f))
@@ -232,10 +247,19 @@ TEST_F(LevelScenariosTest, EnemiesAlertedByAShotKillThePlayer)
     for (Bots::BotBase* boss : BotsOf(BotType::Boss))
         shooters.push_back(boss);
     ASSERT_FALSE(shooters.empty());
-    // The ground a step in front of an enemy: the shot misses it but passes
-    // through its alert zone.
+    // Enemies that have not been alerted hold their fire.
+    const float fullHealth = PlayerHealth();
+    Seconds(5.0f);
+    EXPECT_EQ(PlayerHealth(), fullHealth);
+    // Just beside the head of the nearest enemy: the shot misses it but
+    // passes through its alert zone.
     Bots::BotBase* near = shooters.front();
-    const glm::vec3 miss = near->GetTransform().GetPosition() + glm::vec3(1.2f, 0.05f, -1.5f);
+    for (Bots::BotBase* shooter : shooters)
+        if (AimDistance(*shooter) < AimDistance(*near))
+            near = shooter;
+    const glm::vec3 head = HeadOf(*near);
+    const glm::vec3 toHead = head - Game().player->GetTransform().GetPosition();
+    const glm::vec3 miss = head + 0.8f * glm::normalize(glm::vec3(toHead.z, 0.0f, -toHead.x));
     EXPECT_TRUE(ShootAt([miss] { return miss; }));
     EXPECT_FALSE(IsDead(*near));
     ASSERT_TRUE(RunUntil([this] { return Game().State() != GameState::InGame; }, 240.0f))
