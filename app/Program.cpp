@@ -23,7 +23,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/toolkit/core/EnginePreferences.h"
+#include "game/toolkit/core/ManualWallClock.h"
 #include "game/toolkit/core/ToolkitPreferences.h"
+#include "game/toolkit/core/WallClock.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AdOverlayPresenter.h"
 #include "sdk/Environment.h"
@@ -66,6 +68,8 @@ Program::~Program()
     // The scene goes before the renderer's GL context and the window.
     _engine.reset();
     Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(nullptr);
+    if (_headlessClock)
+        Korrin::KorrinToolKit::Runtime::WallClock::Use(nullptr);
     _window.reset();
     if (SDL_WasInit(0))
         SDL_Quit();
@@ -144,6 +148,8 @@ void Program::OpenPlayerData()
     Sdk::Reachability::SetOffline(_options.offline);
     if (_options.headless)
     {
+        _headlessClock = std::make_unique<Korrin::KorrinToolKit::Runtime::ManualWallClock>();
+        Korrin::KorrinToolKit::Runtime::WallClock::Use(_headlessClock.get());
         Sdk::AdMediation::Config ads;
         ads.headless = true;
         ads.seed = _options.seed.value_or(1);
@@ -250,7 +256,7 @@ int Program::RunHeadless()
     const auto started = std::chrono::steady_clock::now();
     while (true)
     {
-        _engine->Step(HeadlessStep);
+        StepHeadless();
         ++frames;
         if (screenshot && _engine->time.time + 1e-4f >= _options.screenshotAt)
             return TakeScreenshot() ? 0 : 1;
@@ -277,7 +283,7 @@ int Program::RunLevels()
     float gameSeconds = 0.0f;
     while (played < levels)
     {
-        _engine->Step(HeadlessStep);
+        StepHeadless();
         recorder.Observe(*_engine);
         LevelRecord record;
         while (played < levels && recorder.TakeFinished(record))
@@ -302,6 +308,13 @@ int Program::RunLevels()
                 played == 1 ? "" : "s", wins, wins == 1 ? "" : "s", played - wins,
                 played - wins == 1 ? "" : "es", gameSeconds, seconds);
     return 0;
+}
+
+void Program::StepHeadless()
+{
+    if (_headlessClock)
+        _headlessClock->Advance(HeadlessStep);
+    _engine->Step(HeadlessStep);
 }
 
 bool Program::TakeScreenshot()

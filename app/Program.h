@@ -18,7 +18,8 @@ class ContentDatabase;
 namespace Korrin::KorrinToolKit::Runtime
 {
 class EnginePreferences;
-}
+class ManualWallClock;
+} // namespace Korrin::KorrinToolKit::Runtime
 
 namespace App
 {
@@ -46,6 +47,7 @@ private:
     // Headless with the robot: plays the asked number of levels, one line each.
     int RunLevels();
     bool TakeScreenshot();
+    void StepHeadless();
 
     Options _options;
     std::filesystem::path _contentDir;
@@ -57,5 +59,8 @@ private:
     std::unique_ptr<Engine::ScriptedPointer> _robotPointer;
     AutoplayRobot* _robot = nullptr;
     std::unique_ptr<Korrin::KorrinToolKit::Runtime::EnginePreferences> _preferences;
+    // Headless runs give the toolkit a clock that moves with the fixed steps,
+    // so its ad pacing sees the same seconds every run.
+    std::unique_ptr<Korrin::KorrinToolKit::Runtime::ManualWallClock> _headlessClock;
 };
 } // namespace App
