@@ -1,0 +1,213 @@
+#include "app/CommandLine.h"
+#include "app/LevelRecorder.h"
+#include "app/Program.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// One run of the program as `longshot <arguments>` would do it, in a child
+// process: the toolkit and the SDK stand-ins are process-wide, so every run
+// needs a process of its own, as it has in real life.
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::vector<std::string> lines; // what it printed on stdout
+};
+
+ProgramRun RunProgram(std::vector<std::string> arguments)
+{
+    const fs::path output =
+        fs::temp_directory_path() / ("longshot-run-" + std::to_string(::getpid()) + ".txt");
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        if (!std::freopen(output.c_str(), "w", stdout))
+            ::_exit(90);
+        App::ParseResult parsed = App::ParseCommandLine(arguments);
+        if (!parsed.run)
+            ::_exit(91);
+        int code = 0;
+        {
+            App::Program program(std::move(parsed.options));
+            code = program.Run();
+        }
+        std::fflush(stdout);
+        ::_exit(code);
+    }
+    ProgramRun run;
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child)
+        return run;
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);)
+        run.lines.push_back(line);
+    fs::remove(output);
+    return run;
+}
+
+class HeadlessRunTest : public ::testing::Test
+{
+protected:
+    fs::path NewDataDir()
+    {
+        fs::path dir = fs::temp_directory_path() /
+                       ("longshot-data-" + std::to_string(::getpid()) + "-" + std::to_string(_dirs.size()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        _dirs.push_back(dir);
+        return dir;
+    }
+    ~HeadlessRunTest() override
+    {
+        for (const auto& dir : _dirs)
+            fs::remove_all(dir);
+    }
+
+    std::vector<std::string> Headless(const fs::path& dataDir, int levels, bool online)
+    {
+        std::vector<std::string> arguments{
+            "--headless", "--autoplay", "--levels",           std::to_string(levels), "--seed",
+            "3",          "--content",  LONGSHOT_CONTENT_DIR, "--data-dir",           dataDir.string()};
+        if (!online)
+            arguments.push_back("--offline");
+        return arguments;
+    }
+
+private:
+    std::vector<fs::path> _dirs;
+};
+
+const std::regex
+    LevelLine(R"(level +\d+  mission +\d+  \S+ +(win|lose (Killed|CitizenDead|SuitcaseEscaped)) +)"
+              R"(\d+\.\d\d s  shots +\d+  head shots +\d+  money \d+(\.\d+)?)");
+const std::regex SummaryLine(R"(summary: \d+ levels?, \d+ wins?, \d+ loss(es)?, \d+\.\d\d s of game time; )"
+                             R"(\d+\.\d\d s real time)");
+
+// The summary's real time is the one figure that may differ between runs.
+std::string WithoutRealTime(const std::string& line)
+{
+    return line.substr(0, line.rfind(';'));
+}
+
+TEST_F(HeadlessRunTest, PrintsALinePerLevelAndTheSameLinesEveryRun)
+{
+    const ProgramRun first = RunProgram(Headless(NewDataDir(), 2, false));
+    const ProgramRun second = RunProgram(Headless(NewDataDir(), 2, false));
+
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(first.lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(first.lines[0], LevelLine)) << first.lines[0];
+    EXPECT_TRUE(std::regex_match(first.lines[1], LevelLine)) << first.lines[1];
+    EXPECT_EQ(first.lines[0].rfind("level   1  mission   1  ", 0), 0u) << first.lines[0];
+    EXPECT_EQ(first.lines[1].rfind("level   2  ", 0), 0u) << first.lines[1];
+    EXPECT_TRUE(std::regex_match(first.lines[2], SummaryLine)) << first.lines[2];
+
+    ASSERT_EQ(second.exitCode, 0);
+    ASSERT_EQ(second.lines.size(), first.lines.size());
+    EXPECT_EQ(second.lines[0], first.lines[0]);
+    EXPECT_EQ(second.lines[1], first.lines[1]);
+    EXPECT_EQ(WithoutRealTime(second.lines[2]), WithoutRealTime(first.lines[2]));
+}
+
+TEST_F(HeadlessRunTest, WithoutLevelsPlaysOne)
+{
+    std::vector<std::string> arguments = Headless(NewDataDir(), 1, false);
+    arguments.erase(arguments.begin() + 2, arguments.begin() + 4); // no --levels
+    const ProgramRun run = RunProgram(arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_TRUE(std::regex_match(run.lines[0], LevelLine)) << run.lines[0];
+    EXPECT_EQ(run.lines[1].rfind("summary: 1 level, ", 0), 0u) << run.lines[1];
+}
+
+// Online, the toolkit reports every level to analytics and paces the
+// interstitials asked for between levels: none before the second level is
+// done, then none until its cooldown has passed. The headless clock moves with
+// the fixed steps, so the short run below sees about 30 seconds in all.
+TEST_F(HeadlessRunTest, OnlineRunReportsProgressionAndPacesInterstitials)
+{
+    const fs::path data = NewDataDir();
+    const ProgramRun run = RunProgram(Headless(data, 4, true));
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 5u);
+    std::vector<bool> won;
+    for (int i = 0; i < 4; ++i)
+        won.push_back(run.lines[i].find(" win ") != std::string::npos);
+
+    std::ifstream in(data / "analytics.jsonl");
+    ASSERT_TRUE(in) << "no analytics file in " << data;
+    std::vector<std::string> seen;
+    int levelsDone = 0;
+    for (std::string line; std::getline(in, line);)
+    {
+        const nlohmann::json event = nlohmann::json::parse(line);
+        if (event.value("sdk", "") != "GameAnalytics")
+            continue;
+        const std::string kind = event.value("event", "");
+        if (kind == "progression")
+        {
+            const std::string status = event.value("status", "");
+            const int number = event["fields"].value("level_number", 0);
+            seen.push_back(status + " " + std::to_string(number));
+            if (status != "Start")
+                ++levelsDone;
+        }
+        else if (kind == "ad_impression" && event.value("format", "") == "INTER")
+        {
+            seen.push_back("inter after " + std::to_string(levelsDone));
+        }
+    }
+
+    // Level numbers move on after a win and stay after a loss.
+    std::vector<std::string> expected;
+    int number = 1;
+    for (int i = 0; i < 4; ++i)
+    {
+        expected.push_back("Start " + std::to_string(number));
+        expected.push_back((won[i] ? "Complete " : "Fail ") + std::to_string(number));
+        if (i == 1 && won[i])
+            expected.push_back("inter after 2");
+        number += won[i] ? 1 : 0;
+    }
+    EXPECT_EQ(seen, expected) << "run:\n"
+                              << run.lines[0] << "\n"
+                              << run.lines[1] << "\n"
+                              << run.lines[2] << "\n"
+                              << run.lines[3];
+}
+
+TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
+{
+    struct Case
+    {
+        App::LevelRecord record;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f},
+         "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
+         "2  "
+         "money 80"},
+        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f},
+         "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
+         "0  "
+         "money 1234.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
+}
+} // namespace
