@@ -187,15 +187,26 @@ protected:
         return bot.GetTransform().GetPosition();
     }
 
-    // The enabled path a bot may take in play: the run path, else the patrol.
-    static const Entities::PathFollower* RouteOf(const Bots::BotBase& bot)
+    template <typename Follower> static const Follower* EnabledPath(const Bots::BotBase& bot)
     {
-        if (const auto* move = bot.GetComponent<Entities::BotMove>(); move && move->isEnabled && move->path)
-            return move;
-        if (const auto* patrol = bot.GetComponent<Entities::EnemyPatrol>();
-            patrol && patrol->isEnabled && patrol->path)
-            return patrol;
-        return nullptr;
+        const auto* follower = bot.GetComponent<Follower>();
+        return follower && follower->isEnabled && follower->path ? follower : nullptr;
+    }
+
+    // Where a follower stops: it counts as arrived a little before the end.
+    static float StopDistance(const Entities::PathFollower& route)
+    {
+        const float length = route.path->Length();
+        return route.endOfPathInstruction == Engine::EndOfPathInstruction::Stop ? length * 0.97f : length;
+    }
+
+    // The bot's head with its feet on a point of its path; followers keep their own height.
+    static glm::vec3 HeadOnPath(const Bots::BotBase& bot, const Entities::PathFollower& route, float along)
+    {
+        const glm::vec3 feet = bot.GetTransform().GetPosition();
+        glm::vec3 at = route.path->GetPointAtDistance(along, Engine::EndOfPathInstruction::Stop);
+        at.y = feet.y;
+        return at + (HeadPoint(bot) - feet);
     }
 
     // Metres of the route, up to where the follower stops, from which the
@@ -203,18 +214,11 @@ protected:
     float ExposedLength(const Bots::BotBase& bot, const Entities::PathFollower& route,
                         std::string& firstProblem) const
     {
-        const glm::vec3 feet = bot.GetTransform().GetPosition();
-        const glm::vec3 head = HeadPoint(bot) - feet;
-        const Engine::PathCreator& path = *route.path;
-        const float end = route.endOfPathInstruction == Engine::EndOfPathInstruction::Stop
-                              ? path.Length() * 0.97f
-                              : path.Length();
+        const float end = StopDistance(route);
         float exposed = 0.0f;
         for (float along = 0.0f; along <= end; along += SampleStep)
         {
-            glm::vec3 at = path.GetPointAtDistance(along, Engine::EndOfPathInstruction::Stop);
-            at.y = feet.y; // followers keep their own height
-            const std::string problem = Obstacle(at + head, bot);
+            const std::string problem = Obstacle(HeadOnPath(bot, route, along), bot);
             if (problem.empty())
                 exposed += SampleStep;
             else if (firstProblem.empty())
@@ -249,6 +253,9 @@ TEST_P(LevelsContentTest, LoadsAndGivesEveryMissionItsBots)
         EXPECT_GE(mission->count, 1) << "no bot for the mission of kind " << static_cast<int>(kind);
 }
 
+// A runner stays where its run ends and fires from there, so that spot has to
+// be in sight; a patrol has to come into sight somewhere on its round; anyone
+// else where it stands. Carriers have their own test.
 TEST_P(LevelsContentTest, EveryTargetCanBeShotFromTheMarker)
 {
     Boot(GetParam().index);
@@ -257,16 +264,22 @@ TEST_P(LevelsContentTest, EveryTargetCanBeShotFromTheMarker)
     for (const auto& ref : Registry().Bots())
     {
         const Bots::BotBase& bot = *ref;
-        if (bot.type == BotType::Citizen)
+        if (bot.type == BotType::Citizen || dynamic_cast<const Bots::EnemySuitcase*>(&bot))
             continue;
+        if (const auto* run = EnabledPath<Entities::BotMove>(bot))
+        {
+            const std::string atEnd = Obstacle(HeadOnPath(bot, *run, StopDistance(*run)), bot);
+            EXPECT_EQ(atEnd, "") << bot.GetName() << " cannot be shot where its run ends";
+            continue;
+        }
         const std::string atStart = Obstacle(HeadPoint(bot), bot);
         if (atStart.empty())
             continue;
-        const Entities::PathFollower* route = RouteOf(bot);
-        std::string onRoute;
-        if (!route || ExposedLength(bot, *route, onRoute) <= 0.0f)
+        const auto* patrol = EnabledPath<Entities::EnemyPatrol>(bot);
+        std::string onRound;
+        if (!patrol || ExposedLength(bot, *patrol, onRound) <= 0.0f)
             ADD_FAILURE() << bot.GetName() << " cannot be shot: " << atStart
-                          << (route ? ", nor anywhere on its path: " + onRoute : std::string());
+                          << (patrol ? ", nor anywhere on its round: " + onRound : std::string());
     }
 }
 
@@ -278,10 +291,10 @@ TEST_P(LevelsContentTest, ACarrierStaysInSightLongEnoughToBeShot)
         const auto* carrier = dynamic_cast<const Bots::EnemySuitcase*>(ref.Get());
         if (!carrier)
             continue;
-        const auto* route = carrier->GetComponent<Entities::BotMove>();
-        ASSERT_TRUE(route && route->isEnabled && route->path) << carrier->GetName() << " has no escape route";
+        const auto* route = EnabledPath<Entities::BotMove>(*carrier);
+        ASSERT_NE(route, nullptr) << carrier->GetName() << " has no escape route";
         EXPECT_NE(carrier->pathDisplay.Get(), nullptr) << carrier->GetName() << "'s route is not drawn";
-        EXPECT_GE(route->path->Length() * 0.97f / route->speed, CarrierExposure) << carrier->GetName();
+        EXPECT_GE(StopDistance(*route) / route->speed, CarrierExposure) << carrier->GetName();
         std::string problem;
         const float exposed = ExposedLength(*carrier, *route, problem);
         EXPECT_GE(exposed / route->speed, CarrierExposure)
