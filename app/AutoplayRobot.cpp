@@ -46,6 +46,8 @@ constexpr int TapSpacing = 20;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
+// A burst stops when the crosshair has strayed this far off its target, in degrees.
+constexpr float BurstStrayError = 0.6f;
 // Lead on a runner beyond the zoom time: the frames of the release and the shot.
 constexpr float LeadMargin = 0.05f;
 // A zoom that has not found its target in this long is given up and redone.
@@ -293,8 +295,15 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
             return;
         }
         Steer(engine, view, desired);
+        // The rifle fires on its own while focused: hold on the target, and
+        // let go once it is down or out of the crosshair, to aim afresh
+        // without spraying on the way.
         if (burst)
-            return; // the rifle fires on its own while focused; keep tracking
+        {
+            if (target != _scopedTarget.Get() || (scope->FocusOn() && error > BurstStrayError))
+                Release();
+            return;
+        }
         if (scope->FocusOn() && CentreRayHits(view, *target) && (moving || error < 0.5f))
         {
             Release();
@@ -329,6 +338,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
         {
             Press(*at, Grip::Scope);
             _heldAim = point;
+            _scopedTarget = target;
         }
         return;
     }

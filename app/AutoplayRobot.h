@@ -127,6 +127,7 @@ private:
 
     Engine::Ref<Controls::GameControl> _level;
     Engine::Ref<Bots::BotBase> _target;
+    Engine::Ref<Bots::BotBase> _scopedTarget; // the target of the zoom under the finger
     glm::vec3 _lastTargetPosition{0.0f};
     glm::vec3 _targetVelocity{0.0f};
     float _targetSpeed = 0.0f;
