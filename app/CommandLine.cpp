@@ -61,7 +61,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
     app.add_flag("--headless", o.headless, "Run with no window and no audio device");
     app.add_flag("--autoplay", o.autoplay, "Let the robot player aim and fire");
     app.add_flag("--offline", o.offline, "Behave as if the device had no network");
-    app.add_option("--levels", o.levels, "Quit after playing N levels")->check(NonNegative(true));
+    app.add_option("--levels", o.levels, "With --headless --autoplay: levels to play (default 1)")
+        ->check(NonNegative(true));
     std::uint32_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator")->check(NonNegative(true));

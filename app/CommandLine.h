@@ -14,7 +14,7 @@ struct Options
     bool autoplay = false;
     bool offline = false;
     bool validate = false;             // the `validate` subcommand
-    int levels = 0;                    // levels to play before quitting; 0 = no limit
+    int levels = 0;                    // levels the headless robot plays; 0 = one
     std::optional<std::uint32_t> seed; // none: seeded from the clock
     std::string dataDir;               // empty: the user's data directory
     std::string contentDir;            // empty: the content the game was built with
