@@ -28,6 +28,22 @@ const char* ParameterTypeName(AnimatorParameterType type)
     }
     return "?";
 }
+
+// 0, 1 or 2 for a local Euler angle curve, -1 for anything else.
+int EulerAxis(AnimatedProperty target)
+{
+    switch (target)
+    {
+    case AnimatedProperty::LocalEulerX:
+        return 0;
+    case AnimatedProperty::LocalEulerY:
+        return 1;
+    case AnimatedProperty::LocalEulerZ:
+        return 2;
+    default:
+        return -1;
+    }
+}
 } // namespace
 
 void Describe(EnumBuilder<AnimatorUpdateMode>& type)
@@ -206,9 +222,32 @@ void Animator::SampleClip()
         case AnimatedProperty::LocalEulerY:
         case AnimatedProperty::LocalEulerZ:
         {
-            glm::vec3 euler = transform->GetLocalEulerAngles();
-            euler[static_cast<int>(binding.curve->target) - static_cast<int>(AnimatedProperty::LocalEulerX)] =
-                value;
+            // The axes of one transform come one after another: they are set
+            // together, so the angles apply as written (a pitch past 90 read
+            // back between two axes comes back as another triple and would
+            // turn the next axis the wrong way) and the rotation is converted
+            // once a frame instead of once per axis.
+            glm::vec3 euler(0.0f);
+            unsigned axes = 0;
+            for (std::uint32_t j = i;; ++j)
+            {
+                const int axis = EulerAxis(_bindings[j].curve->target);
+                euler[axis] = j == i ? value : _bindings[j].curve->Evaluate(time);
+                axes |= 1u << axis;
+                if (j + 1 == end || EulerAxis(_bindings[j + 1].curve->target) < 0 ||
+                    _bindings[j + 1].transform.Get() != transform)
+                {
+                    i = j;
+                    break;
+                }
+            }
+            if (axes != 0b111u)
+            {
+                const glm::vec3 current = transform->GetLocalEulerAngles();
+                for (int axis = 0; axis < 3; ++axis)
+                    if ((axes & (1u << axis)) == 0)
+                        euler[axis] = current[axis];
+            }
             transform->SetLocalEulerAngles(euler);
             break;
         }

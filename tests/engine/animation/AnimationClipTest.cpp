@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/content/TypeRegistry.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/TestWorld.h"
 
@@ -126,6 +127,53 @@ TEST_F(AnimationClipTest, MissingTargetWarnsAndTheRestStillPlays)
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Warning, "which has no ClipTestFader"));
     Step(1, Frame);
     EXPECT_EQ(other.GetCurrentStateName(), "Opening");
+}
+
+// The angles of one transform apply as written, whatever the rotation reads
+// back as between two axes (a pitch past 90 reads back as another triple),
+// and an axis without a curve keeps the value it reads.
+TEST(AnimationClipEulerTest, AxesOfOneTransformApplyAsWritten)
+{
+    struct Case
+    {
+        const char* curves;
+        glm::vec3 start;
+        glm::vec3 expected;
+    };
+    const Case cases[] = {
+        {R"({"path": "Arm", "property": "localEulerAngles.x", "keys": [[0, 100]]},
+            {"path": "Arm", "property": "localEulerAngles.y", "keys": [[0, 30]]},
+            {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, 10]]})",
+         {0, 0, 0},
+         {100, 30, 10}},
+        {R"({"path": "Arm", "property": "localEulerAngles.x", "keys": [[0, 20]]},
+            {"path": "Arm", "property": "localPosition.y", "keys": [[0, 1]]},
+            {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, 40]]})",
+         {0, 50, 0},
+         {20, 50, 40}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.curves);
+        Engine::ContentErrors errors;
+        const std::string json =
+            std::string(R"({"states": [{"name": "Pose", "clip": {"curves": [)") + c.curves + "]}}]}";
+        auto controller = Parse(json, errors);
+        ASSERT_NE(controller, nullptr) << errors.front().ToString();
+
+        Engine::Engine engine(1);
+        Engine::SceneObject& body = engine.CreateObject("Body");
+        Engine::Transform& arm = engine.CreateObject("Arm", &body.GetTransform()).GetTransform();
+        arm.SetLocalEulerAngles(c.start);
+        body.AddComponent<Animator>()->controller = controller;
+        engine.Step(0.1f);
+        engine.Step(0.1f);
+
+        const glm::quat expected = Engine::Math::Euler(c.expected);
+        EXPECT_LT(Engine::Math::Angle(arm.GetLocalRotation(), expected), 0.01f)
+            << "reads " << arm.GetLocalEulerAngles().x << ", " << arm.GetLocalEulerAngles().y << ", "
+            << arm.GetLocalEulerAngles().z;
+    }
 }
 
 TEST(AnimationClipContentTest, BadCurvesAreReported)
