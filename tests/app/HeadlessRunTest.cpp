@@ -134,6 +134,50 @@ TEST_F(HeadlessRunTest, WithoutLevelsPlaysOne)
     EXPECT_EQ(run.lines[1].rfind("summary: 1 level, ", 0), 0u) << run.lines[1];
 }
 
+// A content copy where one hit kills the player and the only level is a
+// street fight with enemies that shoot back.
+void MakeDeadlyContent(const fs::path& content)
+{
+    fs::copy(LONGSHOT_CONTENT_DIR, content, fs::copy_options::recursive);
+    const auto edit = [&](const std::string& file, const auto& change)
+    {
+        nlohmann::json json;
+        std::ifstream(content / file) >> json;
+        change(json);
+        std::ofstream(content / file) << json.dump(1);
+    };
+    edit("templates/player/Player.json",
+         [](nlohmann::json& player)
+         {
+             for (auto& component : player["components"])
+                 if (component["type"] == "EntityHealth")
+                     component["fields"]["initialHealth"] = 1;
+         });
+    edit("levels/LevelsData.json", [](nlohmann::json& list)
+         { list["fields"]["levels"] = nlohmann::json::array({"levels/Level_8.json"}); });
+}
+
+TEST_F(HeadlessRunTest, ALostLevelIsRetriedAndCountsAsALevelPlayed)
+{
+    const fs::path content = NewDataDir() / "content";
+    MakeDeadlyContent(content);
+    std::vector<std::string> arguments = Headless(NewDataDir(), 2, false);
+    arguments[7] = content.string();
+
+    const ProgramRun run = RunProgram(arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 3u);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(std::regex_match(run.lines[i], LevelLine)) << run.lines[i];
+        EXPECT_NE(run.lines[i].find("mission   1  Level_8          lose Killed"), std::string::npos)
+            << run.lines[i];
+    }
+    EXPECT_EQ(run.lines[0].rfind("level   1", 0), 0u);
+    EXPECT_EQ(run.lines[1].rfind("level   2", 0), 0u);
+    EXPECT_EQ(run.lines[2].rfind("summary: 2 levels, 0 wins, 2 losses, ", 0), 0u) << run.lines[2];
+}
+
 // Online, the toolkit reports every level to analytics and paces the
 // interstitials asked for between levels: none before the second level is
 // done, then none until its cooldown has passed. The headless clock moves with
