@@ -429,7 +429,9 @@ glm::vec3 AutoplayRobot::AimPoint(Bots::BotBase& bot, const View& view) const
     const bool steady = &bot != _target.Get() || _targetSpeed < SteadySpeed;
     std::optional<Engine::Bounds> head;
     std::optional<Engine::Bounds> body;
-    for (auto* part : bot.GetSceneObject().GetComponentsInChildren<Entities::AttackableBodyPart>())
+    _parts.clear();
+    bot.GetSceneObject().GetComponentsInChildren(_parts);
+    for (const Entities::AttackableBodyPart* part : _parts)
     {
         const Engine::Collider* collider = part->Collider();
         if (!collider || !collider->IsEnabled())

@@ -22,6 +22,11 @@ namespace Bots
 class BotBase;
 }
 
+namespace Entities
+{
+class AttackableBodyPart;
+}
+
 namespace Controls
 {
 class GameControl;
@@ -135,6 +140,8 @@ private:
     glm::vec3 _heldAim{0.0f};
     std::optional<glm::vec3> _manualAim;
 
+    // Scratch lists kept between frames, so deciding allocates nothing.
     mutable std::vector<Engine::UiRaycastResult> _hits;
+    mutable std::vector<Entities::AttackableBodyPart*> _parts;
 };
 } // namespace App
