@@ -216,15 +216,22 @@ TEST_F(HeadlessRunTest, OnlineRunReportsProgressionAndPacesInterstitials)
         }
     }
 
-    // Level numbers move on after a win and stay after a loss.
+    // Level numbers move on after a win and stay after a loss. Each level's
+    // end asks for an interstitial (the next level's or the retry's); the
+    // first one from level 2 on is shown, and the cooldown after it outlasts
+    // these four short levels.
     std::vector<std::string> expected;
     int number = 1;
+    bool interShown = false;
     for (int i = 0; i < 4; ++i)
     {
         expected.push_back("Start " + std::to_string(number));
         expected.push_back((won[i] ? "Complete " : "Fail ") + std::to_string(number));
-        if (i == 1 && won[i])
-            expected.push_back("inter after 2");
+        if (!interShown && number >= 2)
+        {
+            expected.push_back("inter after " + std::to_string(i + 1));
+            interShown = true;
+        }
         number += won[i] ? 1 : 0;
     }
     EXPECT_EQ(seen, expected) << "run:\n"
