@@ -143,6 +143,7 @@ bool AutoplayRobot::Look(Engine::Engine& engine, View& view) const
 void AutoplayRobot::Run(Engine::Engine& engine)
 {
     ++_frame;
+    _random = &engine.random;
     // One step of the script per frame: decide again only once it has played.
     if (!_pointer.Done())
         return;
@@ -155,11 +156,14 @@ void AutoplayRobot::Run(Engine::Engine& engine)
     }
     if (_level.Get() != view.game)
     {
-        // A new level (or a retry): the view and its target start afresh.
+        // A new level (or a retry): the view and its target start afresh,
+        // and the first touch comes after a short seeded wait, so a retry is
+        // not a replay of the attempt that lost.
         _level = view.game;
         _modelValid = false;
         _target.Reset();
         Release();
+        _nextTapFrame = _frame + engine.random.Range(TapSpacing, 3 * TapSpacing);
         return;
     }
     if (_manualAim)
@@ -409,6 +413,7 @@ Bots::BotBase* AutoplayRobot::ChooseTarget(const View& view)
         _target = best;
         _targetSpeed = 0.0f;
         _targetVelocity = glm::vec3(0.0f);
+        _jitter = {_random->Range(-0.4f, 0.4f), _random->Range(-0.4f, 0.4f)};
         _lastTargetPosition = best ? best->GetTransform().GetPosition() : glm::vec3(0.0f);
     }
     else if (best)
@@ -448,12 +453,19 @@ glm::vec3 AutoplayRobot::AimPoint(Bots::BotBase& bot, const View& view) const
 
     // The head when it is a fair shot, else the middle of the body, else any
     // part of either that shows past the cover.
-    std::array<glm::vec3, 16> points{};
+    std::array<glm::vec3, 18> points{};
     std::size_t count = 0;
+    // Each target is aimed at a little off the middle of its zone, by a
+    // seeded amount, so that a retry does not replay the attempt that lost.
+    const auto offMiddle = [this](const Engine::Bounds& zone)
+    {
+        return zone.center +
+               glm::vec3(_jitter.x * zone.extents.x, _jitter.y * zone.extents.y, _jitter.x * zone.extents.z);
+    };
     if (head && steady && glm::length(head->center - origin) < HeadShotRange)
-        points[count++] = head->center;
+        points[count++] = offMiddle(*head);
     if (body)
-        points[count++] = body->center;
+        points[count++] = offMiddle(*body);
     for (const auto& zone : {body, head})
     {
         if (!zone)

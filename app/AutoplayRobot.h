@@ -15,6 +15,7 @@ class ScriptedPointer;
 class Camera;
 class SceneObject;
 class Transform;
+class Random;
 } // namespace Engine
 
 namespace Bots
@@ -135,6 +136,8 @@ private:
     Engine::Ref<Bots::BotBase> _scopedTarget; // the target of the zoom under the finger
     glm::vec3 _lastTargetPosition{0.0f};
     glm::vec3 _targetVelocity{0.0f};
+    glm::vec2 _jitter{0.0f}; // where on its zones the target is aimed at, in half extents
+    Engine::Random* _random = nullptr;
     float _targetSpeed = 0.0f;
     // Where the view waits for a runner while zoomed.
     glm::vec3 _heldAim{0.0f};
