@@ -313,16 +313,19 @@ TEST_F(ResultScreensTest, RetryAndHomeAskForTheirInterstitialsWithoutWaitingForT
     StepUntilReloaded();
     EXPECT_EQ(mainBuilds, 2) << "the restart does not wait for the ad";
     PumpSdk(0);
-    Sdk::AdMediation::Instance().PressClose();
-    PumpSdk(0.5);
+    ASSERT_TRUE(Sdk::AdMediation::Instance().PressClose());
+    PumpSdk(0);
+    PumpSdk(0.5);        // the next interstitial is loaded
+    clock.Advance(31.0); // and the cooldown after the last one is over
 
     UI::UISpawner::Instance->ShowPauseGameScreen();
     StepSeconds(0.3f);
     Tap(*Active<UI::PauseScreen>("PauseScreen"), Home);
-    EXPECT_EQ(ads.playedLvl(), 2) << "asked for, paced by the limiter";
+    EXPECT_EQ(ads.playedLvl(), 2);
+    ASSERT_TRUE(Sdk::AdMediation::Instance().CurrentOverlay());
+    EXPECT_EQ(Sdk::AdMediation::Instance().CurrentOverlay()->placement, "return_to_menu");
     StepUntilReloaded();
     EXPECT_EQ(mainBuilds, 3);
-    EXPECT_TRUE(toolkitLog.Contains("return_to_menu") || ads.playedLvl() == 2);
 }
 
 // --- unlock screen ---
