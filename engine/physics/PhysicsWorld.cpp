@@ -984,6 +984,11 @@ bool PhysicsWorld::Impl::PairAllowed(const ColliderEntry& x, const ColliderEntry
 
 bool PhysicsWorld::Impl::ObjectsMayTouch(const Handle& x, const Handle& y) const
 {
+    // A switched-off collider keeps the pairs it had in Bullet's cache; they
+    // must not reach the narrow phase (a bot's alert zone, switched off once
+    // it fired, overlaps its neighbours' hit boxes for the rest of the level).
+    if ((x.collider && !x.collider->live) || (y.collider && !y.collider->live))
+        return false;
     // A body of one collider is judged as that collider, ignore lists included.
     const ColliderEntry* cx =
         x.collider ? x.collider : (x.body->children.size() == 1 ? x.body->children[0] : nullptr);
