@@ -34,6 +34,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -96,6 +97,11 @@ protected:
 
     ~LevelWorld() override
     {
+        // A failed check usually has its reason in what was logged.
+        if (HasFailure())
+            for (const auto& line : logs.Lines())
+                if (line.level != Engine::LogLevel::Info)
+                    std::cerr << "  [log] " << line.text << "\n";
         engine.Scenes().DestroyAll();
         Engine::Storage::Reset();
         ResetUi();
@@ -255,8 +261,9 @@ TEST_P(LevelsContentTest, LoadsAndGivesEveryMissionItsBots)
 
 // A runner stays where its run ends and fires from there, so that spot has to
 // be in sight; a patrol has to come into sight somewhere on its round; anyone
-// else where it stands. Carriers have their own test.
-TEST_P(LevelsContentTest, EveryTargetCanBeShotFromTheMarker)
+// else where it stands, citizens too, so the player sees whom to spare.
+// Carriers have their own test.
+TEST_P(LevelsContentTest, EveryBotIsInSightFromTheMarker)
 {
     Boot(GetParam().index);
     ASSERT_NE(Bots::BotsHolder::Instance.Get(), nullptr);
@@ -264,7 +271,7 @@ TEST_P(LevelsContentTest, EveryTargetCanBeShotFromTheMarker)
     for (const auto& ref : Registry().Bots())
     {
         const Bots::BotBase& bot = *ref;
-        if (bot.type == BotType::Citizen || dynamic_cast<const Bots::EnemySuitcase*>(&bot))
+        if (dynamic_cast<const Bots::EnemySuitcase*>(&bot))
             continue;
         if (const auto* run = EnabledPath<Entities::BotMove>(bot))
         {
