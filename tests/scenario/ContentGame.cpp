@@ -168,7 +168,12 @@ std::vector<Scenario::LevelBots> ContentGame::Levels() const
         Scenario::LevelBots bots;
         bots.path = entry.is_string() ? entry.get<std::string>() : std::string();
         bots.index = index++;
-        Scenario::CountBots(Scenario::ReadJson(contentDir / bots.path), bots);
+        const nlohmann::json level = Scenario::ReadJson(contentDir / bots.path);
+        Scenario::CountBots(level, bots);
+        if (level.is_object() && level.contains("components"))
+            for (const auto& component : level["components"])
+                if (component.value("type", "") == "LevelSetup" && component.contains("fields"))
+                    bots.weapon = component["fields"].value("playerWeapon", bots.weapon);
         levels.push_back(bots);
     }
     return levels;
@@ -228,7 +233,7 @@ void ContentGame::Boot()
                    Shows("Ingame");
         },
         5.0f);
-    ASSERT_TRUE(up) << "the game did not reach the in-game screen of \"Main\"";
+    ASSERT_TRUE(up) << "the game did not reach the in-game screen of \"Main\"; it logged:\n" << Problems();
     // The in-game screen's show animation.
     Seconds(0.5f);
 }
@@ -600,6 +605,15 @@ float ContentGame::PlayerHealth() const
     Player::PlayerBase* player = game ? game->player.Get() : nullptr;
     const Entities::IHealth* health = player ? player->Health() : nullptr;
     return health ? health->Health() : -1.0f;
+}
+
+std::string ContentGame::Problems() const
+{
+    std::string text;
+    for (const auto& line : logs.Lines())
+        if (line.level == Engine::LogLevel::Warning || line.level == Engine::LogLevel::Error)
+            text += line.text + "\n";
+    return text;
 }
 
 int ContentGame::Saved(const char* key, int fallback) const

@@ -42,6 +42,7 @@ struct LevelBots
     int bosses = 0;
     int carriers = 0; // suitcase carriers
     int citizens = 0;
+    std::string weapon = "Sniper"; // the category the player fights with
 
     int Shooters() const { return enemies + bosses; }
     int Total() const { return enemies + bosses + carriers + citizens; }
@@ -144,6 +145,8 @@ protected:
     // Angle in degrees between the main camera's centre ray and `point`.
     float AimError(glm::vec3 point) const;
     float PlayerHealth() const;
+    // Every warning and error logged so far, one a line.
+    std::string Problems() const;
     // The save store's integer under `key`.
     int Saved(const char* key, int fallback = -1) const;
 

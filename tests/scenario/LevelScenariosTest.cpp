@@ -53,6 +53,13 @@ std::string Bot(const std::string& kind, const std::string& name, float x, float
            R"(], "rotation": [0, 180, 0]})" + more + "}";
 }
 
+// A rocket's blast kills around the point it is aimed at, and its reload is
+// long: the scenarios play the weapons that hit what they aim at.
+bool AimedWeapon(const Scenario::LevelBots& level)
+{
+    return level.weapon != "Rocket";
+}
+
 // Fewer bots leave less in the way of the one that matters.
 int FewestBots(const Scenario::LevelBots& level)
 {
@@ -132,14 +139,14 @@ protected:
 TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
 {
     // Enemies only: no citizen to spare and no carrier running off.
-    const int index =
-        ChooseLevel([](const Scenario::LevelBots& level)
-                    { return level.Shooters() > 0 && level.citizens == 0 && level.carriers == 0; },
-                    FewestBots, "ScenarioWin",
-                    LevelJson("ScenarioWin", R"([{"botType": "Enemy"}])",
-                              Bot("Enemy", "Left", -2.0f, 10.0f) + "," + Bot("Enemy", "Right", 2.5f, 12.0f)));
+    const int index = ChooseLevel(
+        [](const Scenario::LevelBots& level)
+        { return AimedWeapon(level) && level.Shooters() > 0 && level.citizens == 0 && level.carriers == 0; },
+        FewestBots, "ScenarioWin",
+        LevelJson("ScenarioWin", R"([{"botType": "Enemy"}])",
+                  Bot("Enemy", "Left", -2.0f, 10.0f) + "," + Bot("Enemy", "Right", 2.5f, 12.0f)));
     const int levelCount = static_cast<int>(Levels().size());
-    BootLevel(index);
+    ASSERT_NO_FATAL_FAILURE(BootLevel(index));
     const float before = Money();
     const float reward = Game().currentLevel->levelReward;
     const float perHeadShot = Game().currentLevel->headShotBonus;
@@ -188,11 +195,12 @@ TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
 TEST_F(LevelScenariosTest, ShootingACitizenLosesWithTheCitizensDeath)
 {
     const int index = ChooseLevel(
-        [](const Scenario::LevelBots& level) { return level.citizens > 0 && level.carriers == 0; },
+        [](const Scenario::LevelBots& level)
+        { return AimedWeapon(level) && level.citizens > 0 && level.carriers == 0; },
         FewestBots, "ScenarioCitizen",
         LevelJson("ScenarioCitizen", R"([{"botType": "Enemy"}, {"botType": "Citizen"}])",
                   Bot("Enemy", "Thug", 3.0f, 12.0f) + "," + Bot("Citizen", "Passer", -2.0f, 10.0f)));
-    BootLevel(index);
+    ASSERT_NO_FATAL_FAILURE(BootLevel(index));
     const float before = Money();
     StartGesture();
     const std::vector<Bots::BotBase*> citizens = BotsOf(BotType::Citizen);
@@ -204,7 +212,8 @@ TEST_F(LevelScenariosTest, ShootingACitizenLosesWithTheCitizensDeath)
 TEST_F(LevelScenariosTest, ACarrierLeftAloneEscapesAndTheLevelIsLost)
 {
     const int index = ChooseLevel(
-        [](const Scenario::LevelBots& level) { return level.carriers > 0 && level.citizens == 0; },
+        [](const Scenario::LevelBots& level)
+        { return AimedWeapon(level) && level.carriers > 0 && level.citizens == 0; },
         FewestBots, "ScenarioEscape",
         LevelJson(
             "ScenarioEscape", R"([{"botType": "Suitcase"}])",
@@ -213,7 +222,7 @@ TEST_F(LevelScenariosTest, ACarrierLeftAloneEscapesAndTheLevelIsLost)
             R"(
     {"name": "Escape", "transform": {"position": [0, 0, 10]}, "components": [
       {"type": "PathCreator", "fields": {"anchors": [[0, 0, 0], [5, 0, 2], [10, 0, 6]]}}]},)"));
-    BootLevel(index);
+    ASSERT_NO_FATAL_FAILURE(BootLevel(index));
     const float before = Money();
     // Until the first touch the carriers stand still.
     const std::vector<Bots::BotBase*> carriers = BotsOf(BotType::Suitcase);
@@ -233,14 +242,15 @@ TEST_F(LevelScenariosTest, ACarrierLeftAloneEscapesAndTheLevelIsLost)
 TEST_F(LevelScenariosTest, EnemiesAlertedByAShotKillThePlayer)
 {
     // Armed enemies and nothing that ends the level another way first.
-    const int index = ChooseLevel(
-        [](const Scenario::LevelBots& level) { return level.Shooters() > 0 && level.carriers == 0; },
-        // More guns end it sooner.
-        [](const Scenario::LevelBots& level) { return -level.Shooters(); }, "ScenarioKilled",
-        LevelJson("ScenarioKilled", R"([{"botType": "Enemy"}])",
-                  Bot("Enemy", "Left", -3.0f, 12.0f) + "," + Bot("Enemy", "Middle", 0.0f, 14.0f) + "," +
-                      Bot("Enemy", "Right", 3.0f, 12.0f)));
-    BootLevel(index);
+    const int index =
+        ChooseLevel([](const Scenario::LevelBots& level)
+                    { return AimedWeapon(level) && level.Shooters() > 0 && level.carriers == 0; },
+                    // More guns end it sooner.
+                    [](const Scenario::LevelBots& level) { return -level.Shooters(); }, "ScenarioKilled",
+                    LevelJson("ScenarioKilled", R"([{"botType": "Enemy"}])",
+                              Bot("Enemy", "Left", -3.0f, 12.0f) + "," + Bot("Enemy", "Middle", 0.0f, 14.0f) +
+                                  "," + Bot("Enemy", "Right", 3.0f, 12.0f)));
+    ASSERT_NO_FATAL_FAILURE(BootLevel(index));
     const float before = Money();
     StartGesture();
     std::vector<Bots::BotBase*> shooters = BotsOf(BotType::Enemy);
