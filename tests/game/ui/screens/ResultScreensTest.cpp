@@ -195,6 +195,19 @@ TEST_F(ResultScreensTest, NextBeforeTheBarIsFullPaysOnceStoresTheProgressAndOffe
     EXPECT_FLOAT_EQ(Money(), 60.0f);
 }
 
+TEST_F(ResultScreensTest, NextAndAFullBarInTheSameFrameLeaveTheScreenOnce)
+{
+    Saves().Save(SaveKeys::RewardFill, 0.9f);
+    Boot();
+    WinAndWaitForTheWinScreen();
+    UI::WinScreen& win = WinScreen();
+    win.OnNextBtnClick();
+    win.OnNewSkinFullComplete();
+    EXPECT_FLOAT_EQ(Money(), 60.0f);
+    EXPECT_EQ(Handler().LevelTextIndex(), 2);
+    EXPECT_FALSE(Shows("RewardScreen"));
+}
+
 TEST_F(ResultScreensTest, WithNoRewardWeaponLeftTheBarIsHiddenAndItsProgressKept)
 {
     Saves().Save(SaveKeys::RewardFill, 0.3f);
