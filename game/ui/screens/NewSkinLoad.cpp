@@ -72,10 +72,7 @@ void NewSkinLoad::Start()
         return;
 
     const float add = AdmissiblePercentAdd(start, _percentStep);
-    // A bar topped up to the end is exactly full, whatever the float sum of
-    // the two parts would round to; otherwise it could show 100 % and never
-    // complete.
-    _fillAmount = start + _percentStep > 100.0f ? 1.0f : (start + add) / 100.0f;
+    _fillAmount += add / 100.0f;
     _currentMaxFill = _fillAmount >= 1.0f;
     StartFill(start, add);
 }
