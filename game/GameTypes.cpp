@@ -15,6 +15,7 @@
 #include "game/bots/Rotator.h"
 #include "game/bots/SkinProvider.h"
 #include "game/bots/SkinsData.h"
+#include "game/bots/BoneAttachment.h"
 #include "game/bots/BotAnimator.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
@@ -158,6 +159,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Bots::BotCitizen>();
     registry.Register<Bots::EnemySuitcase>();
     registry.Register<Bots::EnemyShoot>();
+    registry.Register<Bots::BoneAttachment>();
 
     // player, weapon and projectiles
     registry.Register<Entities::WeaponProvider>();

@@ -4,6 +4,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Transform.h"
 
 namespace Entities
@@ -20,6 +21,20 @@ const Skins::CharacterSkinItem* RootSkinItem(const Engine::Template& skin)
     return nullptr;
 }
 } // namespace
+
+void SkinProvider::TakeOffDefault(Engine::SceneObject& model, const Engine::SceneObject& hips)
+{
+    // The shared rig wears its look on the object that also carries the
+    // skeleton and the animator: only the look comes off then.
+    for (const Engine::Transform* t = &hips.GetTransform(); t; t = t->GetParent())
+        if (&t->GetSceneObject() == &model)
+        {
+            for (Engine::SkinnedMeshRenderer* look : model.GetComponents<Engine::SkinnedMeshRenderer>())
+                look->SetEnabled(false);
+            return;
+        }
+    GetEngine().Destroy(model);
+}
 
 void SkinProvider::Describe(Engine::TypeBuilder<SkinProvider>& type)
 {
@@ -87,7 +102,7 @@ void SkinProvider::ChangeSkin(Skins::SkinCategory category, int index)
 
     Engine::Engine& engine = GetEngine();
     if (Engine::SceneObject* model = defaultSkin.Get())
-        engine.Destroy(*model);
+        TakeOffDefault(*model, *hips);
     if (Skins::CharacterSkinItem* current = _currentSkin.Get())
         current->DestroyItems();
 

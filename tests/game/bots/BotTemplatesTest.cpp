@@ -1,12 +1,18 @@
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/scene/Transform.h"
 #include "game/bots/BotBase.h"
 #include "game/bots/BotCitizen.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemySuitcase.h"
 #include "game/bots/KeyEnemy.h"
 #include "game/bots/RagdollController.h"
+#include "game/bots/SkinProvider.h"
 #include "tests/game/bots/BotWorld.h"
 
+#include <algorithm>
+#include <glm/geometric.hpp>
 #include <string>
 
 namespace
@@ -55,6 +61,40 @@ TEST_F(BotTemplatesTest, ShippedBotsWireThemselvesAndDie)
         passing.SetTag("Bullet");
         bot->React()->reactZone->OnTriggerEnter(*passing.AddComponent<Engine::BoxCollider>());
         EXPECT_EQ(alerts, 1) << c.path;
+
+        // Dressed as the bot's skin says; the rig keeps its skeleton and
+        // animator and shows only the skin's look. A Capitan wears the rig's own.
+        auto* skins = root->GetComponent<Entities::SkinProvider>();
+        ASSERT_NE(skins, nullptr) << c.path;
+        Engine::SceneObject* rig = &root->GetTransform().Find("Character")->GetSceneObject();
+        auto* rigLook = rig->GetComponent<Engine::SkinnedMeshRenderer>();
+        ASSERT_NE(rigLook, nullptr) << c.path;
+        if (bot->skin == Skins::CharacterSkin::Capitan)
+        {
+            EXPECT_EQ(skins->CurrentSkin(), nullptr) << c.path;
+            EXPECT_TRUE(rigLook->IsEnabled()) << c.path;
+        }
+        else
+        {
+            ASSERT_NE(skins->CurrentSkin(), nullptr) << c.path;
+            EXPECT_EQ(skins->CurrentSkin()->skinType, bot->skin) << c.path;
+            EXPECT_FALSE(rigLook->IsEnabled()) << c.path << ": two looks drawn over each other";
+        }
+        // The head's hit box sits on the head the skin draws, and follows the
+        // head bone as the animation moves it.
+        Engine::Transform* headBone = rig->GetTransform().Find("Hips/Spine/Chest/Neck/Head");
+        ASSERT_NE(headBone, nullptr) << c.path;
+        const auto* headBox =
+            dynamic_cast<const Engine::BoxCollider*>(bot->React()->attackables[1]->Collider());
+        ASSERT_NE(headBox, nullptr) << c.path;
+        const glm::vec3 headCentre = headBox->GetTransform().TransformPoint(headBox->center);
+        const glm::vec3 drawnHead = headBone->TransformPoint({0.0f, 0.15f, 0.0f});
+        EXPECT_LT(glm::distance(headCentre, drawnHead), 0.03f) << c.path;
+        EXPECT_GT(headCentre.y - root->GetTransform().GetPosition().y, 1.5f) << c.path << ": head height";
+        EXPECT_TRUE(headBox->IsEnabled()) << c.path << ": the ragdoll leaves the hit box alone";
+
+        const auto& allowed = Bots::BotBase::AvailableSkin(bot->type);
+        EXPECT_NE(std::find(allowed.begin(), allowed.end(), bot->skin), allowed.end()) << c.path;
 
         // The rig is an instance below the bot: its animator is the one the
         // ragdoll must stop, or the dead body keeps playing its idle.

@@ -1,0 +1,93 @@
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/game/bots/BotsInLevelWorld.h"
+#include "tests/support/OffscreenView.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int Width = 1280, Height = 720;
+
+// The level of two enemies, a citizen and two barrels drawn offscreen; set
+// LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
+class BotsInLevelRenderTest : public BotsInLevelWorld
+{
+protected:
+    void SetUp() override
+    {
+        if (!view.Open(Width, Height))
+            GTEST_SKIP() << "no OpenGL context on this machine";
+        ASSERT_TRUE(Ready()) << "the level did not load";
+        Engine::UiSystem::Of(engine).screenSize = {Width, Height};
+        Engine::Camera::Main(engine)->SetTargetSize(Width, Height);
+        Step();
+    }
+
+    void TearDown() override { view.Close(); }
+
+    void Draw(const std::string& name) { view.Draw(engine, name); }
+
+    // Where a world point lands on the screen, in pixels from the bottom left.
+    glm::vec2 OnScreen(glm::vec3 world)
+    {
+        const glm::vec3 viewport = Engine::Camera::Main(engine)->WorldToViewportPoint(world);
+        return {viewport.x * Width, viewport.y * Height};
+    }
+
+    static bool Reddish(glm::ivec3 c) { return c.x > 150 && c.y < 110 && c.z < 110; }
+
+    Testing::OffscreenView view;
+};
+
+// Alive, alerted and firing, hit in the body (its bar over its head, red for
+// the health left and dark for the rest), and fallen after a head shot.
+TEST_F(BotsInLevelRenderTest, AHitEnemyShowsItsBarOverItsHeadAndFallsWhenKilled)
+{
+    Draw("BotsAlive");
+    FireAt(enemy1->GetTransform().GetPosition() + glm::vec3(1.5f, 0.0f, 0.0f));
+    StepSeconds(4.0f);
+    Draw("BotsAlerted");
+
+    FireAt(PartCentre(*enemy1, BodyPart::Body));
+    StepSeconds(0.2f);
+    Draw("BotsHit");
+    UI::HealthBar* bar = enemy1->botUI->HealthBar();
+    ASSERT_TRUE(bar->holder->IsActiveInHierarchy());
+    const auto* fill = bar->barFill->GetSceneObject().GetComponent<Engine::RectTransform>();
+    ASSERT_NE(fill, nullptr);
+    // Canvas units of the fill, placed in the world by the bar's panel.
+    const Engine::Rect rect = fill->GetScreenRect();
+    const Engine::Transform& panel = bar->holder->GetTransform();
+    const float filled = bar->barFill->GetFillAmount();
+    const glm::vec2 full =
+        OnScreen(panel.TransformPoint({rect.Min().x + rect.Width() * filled * 0.5f, rect.Center().y, 0.0f}));
+    const glm::vec2 empty = OnScreen(
+        panel.TransformPoint({rect.Max().x - rect.Width() * (1.0f - filled) * 0.5f, rect.Center().y, 0.0f}));
+    EXPECT_TRUE(Reddish(view.Pixel(full))) << "health left";
+    EXPECT_FALSE(Reddish(view.Pixel(empty))) << "health lost";
+    EXPECT_LT(full.x, empty.x) << "filled from the left as the player sees it";
+    EXPECT_GT(full.y, OnScreen(PartCentre(*enemy1, BodyPart::Head)).y) << "over the head";
+
+    StepSeconds(0.4f);
+    FireAt(PartCentre(*enemy1, BodyPart::Head));
+    StepSeconds(0.3f);
+    Draw("BotsDying");
+    StepSeconds(2.7f);
+    Draw("BotsDead");
+    EXPECT_TRUE(enemy1->Health()->IsDead());
+}
+
+// The barrels go up together and throw the enemy beside them.
+TEST_F(BotsInLevelRenderTest, ABarrelChainThrowsTheEnemyBesideIt)
+{
+    FireAt(Named("Barrel")->GetTransform().GetPosition() + glm::vec3(0.0f, 0.5f, 0.0f));
+    StepSeconds(0.3f);
+    Draw("BarrelsBlast");
+    StepSeconds(0.5f);
+    Draw("BarrelsThrow");
+    StepSeconds(2.2f);
+    Draw("BarrelsAfter");
+    EXPECT_TRUE(enemy2->Health()->IsDead());
+}
+} // namespace
