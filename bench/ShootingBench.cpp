@@ -15,33 +15,14 @@
 #include "game/weapons/WeaponConfig.h"
 #include "game/weapons/WeaponsData.h"
 
-#include <LinearMath/btAlignedAllocator.h>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
-
-// Bullet allocates with malloc, out of sight of the allocation counter; sent
-// through operator new, its shapes, objects and broadphase proxies count too.
-void* CountedBulletAlloc(std::size_t size)
-{
-    return ::operator new(size);
-}
-void CountedBulletFree(void* block)
-{
-    ::operator delete(block);
-}
-// Before any world exists, so every block Bullet frees came from here.
-const bool g_bulletCounted = []
-{
-    btAlignedAllocSetCustom(&CountedBulletAlloc, &CountedBulletFree);
-    return true;
-}();
 
 // A player holding a shipped weapon fires at a target box every `every`
 // frames, with its shipped model and projectile templates. Once the
@@ -49,8 +30,8 @@ const bool g_bulletCounted = []
 // nothing: a pooled projectile's trigger (off while idle, so its way back to
 // the muzzle is not swept) and a rocket's blast volume keep their places in
 // the physics world while switched off, so switching them on builds nothing.
-// What is left is Bullet's broadphase: a proxy that rested for two steps and
-// then moves changes trees, and the tree keeps only one spare node.
+// Bullet's own objects and broadphase nodes (made and freed whenever a
+// resting collider moves) come from the physics pool, whose chunks count.
 void SteadyShooting(benchmark::State& state, int listIndex, const std::string& model,
                     const std::string& projectile, int every)
 {

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -393,7 +394,8 @@ PhysicsWorld::Impl::~Impl()
     DetachAll();
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>(engine))
+// The library's memory is routed to the pool before the world makes anything.
+PhysicsWorld::PhysicsWorld(Engine& engine) : _impl((BulletMemory::Install(), std::make_unique<Impl>(engine)))
 {
     s_current = this;
 }
