@@ -185,7 +185,7 @@ void Animator::SampleClip()
         time = std::fmod(time, state.length);
     for (std::uint32_t i = first; i < end; ++i)
     {
-        const Binding& binding = _bindings[i];
+        Binding& binding = _bindings[i];
         const float value = binding.curve->Evaluate(time);
         if (binding.curve->target == AnimatedProperty::Field)
         {
@@ -203,9 +203,13 @@ void Animator::SampleClip()
         case AnimatedProperty::LocalPositionZ:
         {
             glm::vec3 position = transform->GetLocalPosition();
-            position[static_cast<int>(binding.curve->target) -
-                     static_cast<int>(AnimatedProperty::LocalPositionX)] = value;
-            transform->SetLocalPosition(position);
+            float& axis = position[static_cast<int>(binding.curve->target) -
+                                   static_cast<int>(AnimatedProperty::LocalPositionX)];
+            if (axis != value)
+            {
+                axis = value;
+                transform->SetLocalPosition(position);
+            }
             break;
         }
         case AnimatedProperty::LocalScaleX:
@@ -213,48 +217,63 @@ void Animator::SampleClip()
         case AnimatedProperty::LocalScaleZ:
         {
             glm::vec3 scale = transform->GetLocalScale();
-            scale[static_cast<int>(binding.curve->target) - static_cast<int>(AnimatedProperty::LocalScaleX)] =
-                value;
-            transform->SetLocalScale(scale);
+            float& axis = scale[static_cast<int>(binding.curve->target) -
+                                static_cast<int>(AnimatedProperty::LocalScaleX)];
+            if (axis != value)
+            {
+                axis = value;
+                transform->SetLocalScale(scale);
+            }
             break;
         }
         case AnimatedProperty::LocalEulerX:
         case AnimatedProperty::LocalEulerY:
         case AnimatedProperty::LocalEulerZ:
-        {
-            // The axes of one transform come one after another: they are set
-            // together, so the angles apply as written (a pitch past 90 read
-            // back between two axes comes back as another triple and would
-            // turn the next axis the wrong way) and the rotation is converted
-            // once a frame instead of once per axis.
-            glm::vec3 euler(0.0f);
-            unsigned axes = 0;
-            for (std::uint32_t j = i;; ++j)
-            {
-                const int axis = EulerAxis(_bindings[j].curve->target);
-                euler[axis] = j == i ? value : _bindings[j].curve->Evaluate(time);
-                axes |= 1u << axis;
-                if (j + 1 == end || EulerAxis(_bindings[j + 1].curve->target) < 0 ||
-                    _bindings[j + 1].transform.Get() != transform)
-                {
-                    i = j;
-                    break;
-                }
-            }
-            if (axes != 0b111u)
-            {
-                const glm::vec3 current = transform->GetLocalEulerAngles();
-                for (int axis = 0; axis < 3; ++axis)
-                    if ((axes & (1u << axis)) == 0)
-                        euler[axis] = current[axis];
-            }
-            transform->SetLocalEulerAngles(euler);
+            i = SampleEulerGroup(i, end, time, value, *transform);
             break;
-        }
         case AnimatedProperty::Field:
             break;
         }
     }
+}
+
+std::uint32_t Animator::SampleEulerGroup(std::uint32_t first, std::uint32_t end, float time, float firstValue,
+                                         Transform& transform)
+{
+    // The axes of one transform come one after another: they are set
+    // together, so the angles apply as written (a pitch past 90 read back
+    // between two axes comes back as another triple and would turn the next
+    // axis the wrong way) and the rotation is converted once, not per axis.
+    glm::vec3 euler(0.0f);
+    unsigned axes = 0;
+    bool changed = false;
+    std::uint32_t last = first;
+    for (;; ++last)
+    {
+        Binding& binding = _bindings[last];
+        const int axis = EulerAxis(binding.curve->target);
+        euler[axis] = last == first ? firstValue : binding.curve->Evaluate(time);
+        axes |= 1u << axis;
+        changed = changed || !(euler[axis] == binding.written);
+        binding.written = euler[axis];
+        if (last + 1 == end || EulerAxis(_bindings[last + 1].curve->target) < 0 ||
+            _bindings[last + 1].transform.Get() != &transform)
+            break;
+    }
+    // A pose held still, and not turned by anyone else since: nothing to do.
+    Binding& lead = _bindings[first];
+    if (!changed && transform.GetLocalRotation() == lead.writtenRotation)
+        return last;
+    if (axes != 0b111u)
+    {
+        const glm::vec3 current = transform.GetLocalEulerAngles();
+        for (int axis = 0; axis < 3; ++axis)
+            if ((axes & (1u << axis)) == 0)
+                euler[axis] = current[axis];
+    }
+    transform.SetLocalEulerAngles(euler);
+    lead.writtenRotation = transform.GetLocalRotation();
+    return last;
 }
 
 void Animator::Restart()

@@ -6,6 +6,8 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -124,11 +126,20 @@ private:
         Ref<Transform> transform;
         Ref<Component> component;
         float* field = nullptr;
+        // What the last sample wrote (NaN before the first), so that a pose
+        // held still is not converted and written again every frame; the
+        // rotation is kept on the first Euler curve of a transform.
+        float written = std::numeric_limits<float>::quiet_NaN();
+        glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     };
 
     bool Prepare();
     void Restart();
     void SampleClip();
+    // Applies the run of Euler curves of one transform that starts at
+    // `first`; returns the index of its last curve.
+    std::uint32_t SampleEulerGroup(std::uint32_t first, std::uint32_t end, float time, float firstValue,
+                                   Transform& transform);
     int Parameter(int id, std::string_view name, AnimatorParameterType type, const char* operation);
     Value* ParameterValue(int id, std::string_view name, AnimatorParameterType type, const char* operation);
     void Enter(int state, float normalisedTime);

@@ -176,6 +176,31 @@ TEST(AnimationClipEulerTest, AxesOfOneTransformApplyAsWritten)
     }
 }
 
+// A pose held still is posed again once something else turned or moved the
+// transform (an aim constraint, a script), as a pose that changes would be.
+TEST(AnimationClipEulerTest, AHeldPoseComesBackAfterSomethingElseMovedIt)
+{
+    Engine::ContentErrors errors;
+    auto controller = Parse(R"({"states": [{"name": "Hold", "loop": true, "clip": {"curves": [
+        {"path": "Arm", "property": "localEulerAngles.x", "keys": [[0, 30], [1, 30]]},
+        {"path": "Arm", "property": "localPosition.y", "keys": [[0, 2], [1, 2]]}]}}]})",
+                            errors);
+    ASSERT_NE(controller, nullptr) << errors.front().ToString();
+    Engine::Engine engine(1);
+    Engine::SceneObject& body = engine.CreateObject("Body");
+    Engine::Transform& arm = engine.CreateObject("Arm", &body.GetTransform()).GetTransform();
+    body.AddComponent<Animator>()->controller = controller;
+    for (int frame = 0; frame < 3; ++frame)
+        engine.Step(0.1f);
+
+    arm.SetLocalEulerAngles({0, 90, 0});
+    arm.SetLocalPosition({0, 5, 0});
+    engine.Step(0.1f);
+    EXPECT_LT(Engine::Math::Angle(arm.GetLocalRotation(), Engine::Math::Euler(30, 90, 0)), 0.01f)
+        << "the animated axis comes back, the others stay as they were set";
+    EXPECT_FLOAT_EQ(arm.GetLocalPosition().y, 2.0f);
+}
+
 TEST(AnimationClipContentTest, BadCurvesAreReported)
 {
     struct Case
