@@ -1,5 +1,6 @@
 #include "tests/scenario/ContentGame.h"
 
+#include "app/AutoplayRobot.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraSystem.h"
@@ -213,6 +214,9 @@ void ContentGame::Boot()
 {
     _engine = std::make_unique<Engine::Engine>(7u);
     Engine::Engine& engine = *_engine;
+    // As the program sets it up: the robot decides before the input polls.
+    if (robotPlays)
+        robot = &engine.AddSystem<App::AutoplayRobot>(Engine::FramePhase::Input, pointer);
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
     _input->SetSource(&pointer);
     Engine::UiSystem::Of(engine).screenSize = ScreenSize;

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace App
+{
+class AutoplayRobot;
+}
 namespace Bots
 {
 class BotBase;
@@ -153,6 +157,10 @@ protected:
     Engine::LogCapture logs;
     Engine::ScriptedPointer pointer;
     std::filesystem::path contentDir;
+    // Set before Boot: the autoplay robot plays on its own through the
+    // finger (the helpers above then stay off it).
+    bool robotPlays = false;
+    App::AutoplayRobot* robot = nullptr;
 
 private:
     struct Angles

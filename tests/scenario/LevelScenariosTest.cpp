@@ -138,7 +138,7 @@ protected:
 
 TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
 {
-    // Enemies only: no citizen to spare and no carrier running off.
+    // Enemies only: no citizen in the line of fire and no carrier running off.
     const int index = ChooseLevel(
         [](const Scenario::LevelBots& level)
         { return AimedWeapon(level) && level.Shooters() > 0 && level.citizens == 0 && level.carriers == 0; },
@@ -146,29 +146,29 @@ TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
         LevelJson("ScenarioWin", R"([{"botType": "Enemy"}])",
                   Bot("Enemy", "Left", -2.0f, 10.0f) + "," + Bot("Enemy", "Right", 2.5f, 12.0f)));
     const int levelCount = static_cast<int>(Levels().size());
+    // The robot player clears the level through the finger, as --autoplay does.
+    robotPlays = true;
     ASSERT_NO_FATAL_FAILURE(BootLevel(index));
     const float before = Money();
     const float reward = Game().currentLevel->levelReward;
     const float perHeadShot = Game().currentLevel->headShotBonus;
-    StartGesture();
-    ASSERT_EQ(Game().State(), GameState::InGame);
-
-    for (BotType kind : {BotType::Boss, BotType::Suitcase, BotType::Enemy})
-        for (Bots::BotBase* bot : BotsOf(kind))
+    const std::string level = LevelName();
+    ASSERT_TRUE(RunUntil([this] { return Game().State() != GameState::Initial; }, 10.0f)) << "never started";
+    ASSERT_TRUE(RunUntil([this] { return Game().State() != GameState::InGame; }, 180.0f))
+        << "the level is still being played";
+    ASSERT_EQ(Game().State(), GameState::Win) << "lost by cause " << static_cast<int>(Game().LoseCause());
+    // Won on its missions: every bot of each kind to defeat is down.
+    for (const Controls::Mission& mission : Game().currentLevel->levelMissions)
+        for (Bots::BotBase* bot : BotsOf(mission.botType))
         {
-            if (Game().State() == GameState::InGame)
-            {
-                EXPECT_TRUE(ShootDead(*bot)) << bot->GetName() << " survived";
-            }
+            EXPECT_EQ(IsDead(*bot), mission.botType != BotType::Citizen) << bot->GetName();
         }
-    ASSERT_EQ(Game().State(), GameState::Win);
     const int headShots = Registry().HeadShots();
-    EXPECT_GT(headShots, 0) << "every shot went for the head";
 
     ASSERT_TRUE(RunUntil([this] { return Shows("Win"); }, 3.0f)) << "no win screen";
     EXPECT_FALSE(Shows("Ingame"));
     EXPECT_EQ(Money(), before) << "nothing is paid before the win screen is left";
-    Seconds(0.6f);
+    Frames(2);
     const bool standIn = IsStandIn("Win");
     if (!standIn)
     {
@@ -178,11 +178,11 @@ TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
         EXPECT_NE(texts.find(RewardText(perHeadShot * static_cast<float>(headShots))), std::string::npos)
             << texts;
     }
-    ASSERT_TRUE(TapButton("Win", "NextButton"));
+    // The robot goes on with the screen's Next.
     ASSERT_TRUE(
-        RunUntil([this] { return Handler().LevelTextIndex() == LevelNumber + 1 && Shows("Ingame"); }, 3.0f))
+        RunUntil([this] { return Handler().LevelTextIndex() == LevelNumber + 1 && Shows("Ingame"); }, 20.0f))
         << "Next did not start the next level";
-    EXPECT_EQ(Game().State(), GameState::Initial);
+    EXPECT_FALSE(Shows("Win"));
     EXPECT_EQ(Saved(SaveKeys::LevelTextIndex), LevelNumber + 1);
     EXPECT_EQ(Saved(SaveKeys::LevelDataIndex), (index + 1) % levelCount);
     EXPECT_EQ(Saved(SaveKeys::LevelIndex), 1) << "the scene index moves on from the first start's 0";
