@@ -35,7 +35,6 @@
 #include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsSorter.h"
-#include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "sdk/Haptics.h"
@@ -555,11 +554,6 @@ std::string ContentGame::TextsOf(const std::string& screenKey) const
     return texts;
 }
 
-bool ContentGame::IsStandIn(const std::string& screenKey) const
-{
-    return dynamic_cast<UI::PlaceholderScreen*>(Screen(screenKey)) != nullptr;
-}
-
 std::string ContentGame::LevelName() const
 {
     Controls::GameControl* game = Controls::GameControl::Instance.Get();
@@ -596,11 +590,6 @@ glm::vec3 CentreOfPart(const Bots::BotBase& bot, const char* part, float height)
 glm::vec3 ContentGame::HeadOf(const Bots::BotBase& bot)
 {
     return CentreOfPart(bot, "HitHead", 1.78f);
-}
-
-glm::vec3 ContentGame::BodyOf(const Bots::BotBase& bot)
-{
-    return CentreOfPart(bot, "HitBody", 1.0f);
 }
 
 float ContentGame::PlayerHealth() const

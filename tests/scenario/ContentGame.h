@@ -138,14 +138,11 @@ protected:
     Module::Ui::AnimatedScreen* Screen(const std::string& screenKey) const;
     // The texts of the shown screen's active text widgets, one a line.
     std::string TextsOf(const std::string& screenKey) const;
-    // The shown screen still is the flow's stand-in, without its own widgets.
-    bool IsStandIn(const std::string& screenKey) const;
     // The name of the level template spawned in this load.
     std::string LevelName() const;
     std::vector<Bots::BotBase*> BotsOf(BotType type) const;
     bool IsDead(const Bots::BotBase& bot) const;
     static glm::vec3 HeadOf(const Bots::BotBase& bot);
-    static glm::vec3 BodyOf(const Bots::BotBase& bot);
     // Angle in degrees between the main camera's centre ray and `point`.
     float AimError(glm::vec3 point) const;
     float PlayerHealth() const;

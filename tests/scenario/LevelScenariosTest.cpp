@@ -9,6 +9,7 @@
 #include "game/progression/SaveKeys.h"
 #include "tests/scenario/ContentGame.h"
 
+#include <charconv>
 #include <glm/geometric.hpp>
 #include <string>
 #include <vector>
@@ -66,10 +67,13 @@ int FewestBots(const Scenario::LevelBots& level)
     return level.Total();
 }
 
-// A reward as the win screen writes it: whole values without a point.
+// A reward as the win screen writes it: the shortest text that reads back as
+// the same float, so whole values have no point.
 std::string RewardText(float value)
 {
-    return "+" + std::to_string(static_cast<int>(value));
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return "+" + std::string(text, end);
 }
 
 class LevelScenariosTest : public ContentGame
@@ -93,14 +97,9 @@ protected:
         EXPECT_FALSE(Shows("Ingame"));
         EXPECT_FALSE(Shows("Win"));
         Seconds(0.6f);
-        const bool standIn = IsStandIn("Lose");
         const std::string label = StaticData::GameLabels::LoseCause(cause);
-        if (!standIn)
-        {
-            EXPECT_NE(TextsOf("Lose").find(label), std::string::npos)
-                << "the lose screen shows:\n"
-                << TextsOf("Lose") << "and not " << label;
-        }
+        EXPECT_NE(TextsOf("Lose").find(label), std::string::npos) << "the lose screen shows:\n"
+                                                                  << TextsOf("Lose") << "and not " << label;
         EXPECT_EQ(Money(), moneyBefore);
         EXPECT_EQ(Saved(SaveKeys::LevelTextIndex), LevelNumber);
         EXPECT_EQ(Saved(SaveKeys::LevelDataIndex), templateIndex);
@@ -122,9 +121,6 @@ protected:
         EXPECT_EQ(Handler().LevelTextIndex(), LevelNumber);
         EXPECT_EQ(Game().LevelDataIndex(), templateIndex);
         EXPECT_EQ(Money(), moneyBefore);
-        if (standIn)
-            GTEST_SKIP() << "the lose screen is still the flow's stand-in, so its cause text (" << label
-                         << ") is not checked yet";
     }
 
     float AimDistance(const Bots::BotBase& bot) const
@@ -169,15 +165,11 @@ TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
     EXPECT_FALSE(Shows("Ingame"));
     EXPECT_EQ(Money(), before) << "nothing is paid before the win screen is left";
     Frames(2);
-    const bool standIn = IsStandIn("Win");
-    if (!standIn)
-    {
-        const std::string texts = TextsOf("Win");
-        EXPECT_NE(texts.find(StaticData::GameLabels::WinCompleted(LevelNumber)), std::string::npos) << texts;
-        EXPECT_NE(texts.find(RewardText(reward)), std::string::npos) << texts;
-        EXPECT_NE(texts.find(RewardText(perHeadShot * static_cast<float>(headShots))), std::string::npos)
-            << texts;
-    }
+    const std::string texts = TextsOf("Win");
+    EXPECT_NE(texts.find(StaticData::GameLabels::WinCompleted(LevelNumber)), std::string::npos) << texts;
+    EXPECT_NE(texts.find(RewardText(reward)), std::string::npos) << texts;
+    EXPECT_NE(texts.find(RewardText(perHeadShot * static_cast<float>(headShots))), std::string::npos)
+        << texts;
     // The robot goes on with the screen's Next.
     ASSERT_TRUE(
         RunUntil([this] { return Handler().LevelTextIndex() == LevelNumber + 1 && Shows("Ingame"); }, 20.0f))
@@ -186,8 +178,6 @@ TEST_F(LevelScenariosTest, ShootingEveryTargetWinsAndNextPaysAndMovesOn)
     EXPECT_EQ(Saved(SaveKeys::LevelTextIndex), LevelNumber + 1);
     EXPECT_EQ(Saved(SaveKeys::LevelDataIndex), (index + 1) % levelCount);
     EXPECT_EQ(Saved(SaveKeys::LevelIndex), 1) << "the scene index moves on from the first start's 0";
-    if (standIn)
-        GTEST_SKIP() << "the win screen is still the flow's stand-in, which pays nothing yet";
     EXPECT_EQ(Money(), before + reward + perHeadShot * static_cast<float>(headShots));
     EXPECT_EQ(Engine::Storage::Saves().Load(SaveKeys::Coins, 0.0f), Money());
 }
