@@ -43,6 +43,8 @@ constexpr float RadToDeg = 57.29577951308232f;
 constexpr float FarAway = 1000.0f;
 // Frames between taps on the same screen, so an animation can finish first.
 constexpr int TapSpacing = 20;
+// Frames a new screen is looked at before its button is tapped.
+constexpr int ReadingFrames = 120;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
@@ -206,6 +208,11 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
             if (!rect)
                 continue;
             Release();
+            if (!(_readScreen == Engine::Ref<Module::Ui::AnimatedScreen>(screen)))
+            {
+                _readScreen = screen;
+                _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+            }
             if (_frame < _nextTapFrame)
                 return true;
             const glm::vec2 at = rect->GetScreenRect().Center();

@@ -23,6 +23,11 @@ namespace Bots
 class BotBase;
 }
 
+namespace Module::Ui
+{
+class AnimatedScreen;
+}
+
 namespace Entities
 {
 class AttackableBodyPart;
@@ -124,6 +129,9 @@ private:
     int _gripFrame = 0;    // frame the current grip began
     int _nextTapFrame = 0; // taps on screens and the play area are spaced out
     int _nextShotFrame = 0;
+    // The screen last seen on top: a new one is read for a moment before its
+    // button is tapped, as a person would (and a screenshot can catch it).
+    Engine::Ref<Module::Ui::AnimatedScreen> _readScreen;
 
     // The view's target orientation as the robot's own drags have set it:
     // the view eases after it, so steering by the view itself would overshoot.

@@ -2,12 +2,15 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/ScopeController.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/progression/GameControl.h"
 #include "game/ui/UISpawner.h"
+#include "game/ui/framework/ModuleScreenKey.h"
+#include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "sdk/Haptics.h"
 
@@ -56,6 +59,21 @@ void InGameScreen::Start()
     }
     Controls::ScopeController::SwitchScope.Subscribe(this, &InGameScreen::OnSwitchScope);
     Controls::ScopeController::SwitchScopeFocus.Subscribe(this, &InGameScreen::OnSwitchScopeFocus);
+}
+
+void InGameScreen::Update()
+{
+    const Engine::Input* input = GetEngine().GetSystem<Engine::Input>();
+    if (!input || !input->GetKeyDown(Engine::KeyCode::Escape))
+        return;
+    // Only while the pause button itself could be pressed: in play, with
+    // no pause screen already up.
+    Engine::Button* pause = pauseBtn.Get();
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    if (!pause || !pause->GetSceneObject().IsActiveInHierarchy() ||
+        (screens && screens->IsScreenActive(Module::Ui::ModuleScreenKey::PauseScreen)))
+        return;
+    OnPause();
 }
 
 void InGameScreen::OnDestroy()

@@ -61,6 +61,8 @@ public:
     void DeinitializeButtons() override;
 
     void Start() override;
+    // Esc on a keyboard is the pause button.
+    void Update() override;
     void OnDestroy() override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "game/progression/LevelHandler.h"
 #include "game/ui/AdditionalScreenKeys.h"
+#include "game/ui/screens/LoseScreen.h"
 #include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/screens/UnlockScreen.h"
 #include "tests/game/ui/ScreenFixture.h"
@@ -159,10 +160,10 @@ TEST_F(UISpawnerLevelTest, ARestartOrANextLevelHidesEveryScreenFirst)
 TEST_F(UISpawnerLevelTest, RetryOnTheLoseScreenRestartsTheLevelWithNoScreenLeft)
 {
     spawner->OnLose();
-    auto* lose = manager->GetActiveScreen<UI::PlaceholderScreen>("Lose");
+    auto* lose = manager->GetActiveScreen<UI::LoseScreen>("Lose");
     ASSERT_NE(lose, nullptr);
     StepSeconds(0.3f);
-    lose->Run(UI::PlaceholderAction::LoseRetry);
+    lose->OnRetryBtnClick();
     EXPECT_TRUE(manager->activeScreens.empty());
     Step(3);
     EXPECT_EQ(engine.Scenes().GetActiveSceneName(), "Main");

@@ -212,6 +212,23 @@ TEST_F(InGameScreenTest, ThePauseButtonAsksTheRouterForThePauseScreen)
     EXPECT_EQ(WarningsWith("prefab missing for type PauseScreen"), 1u);
 }
 
+TEST_F(InGameScreenTest, EscapeIsThePauseButtonWhileItCanBePressed)
+{
+    ShowHud();
+    CreateWith<UI::UISpawner>("Router");
+    auto escape = [&]
+    {
+        pointer.PressKey(Engine::KeyCode::Escape).Hold(1).ReleaseKey(Engine::KeyCode::Escape);
+        Step(3);
+    };
+    // Before the start the pause button is hidden, and so is Esc's pause.
+    escape();
+    EXPECT_EQ(WarningsWith("prefab missing for type PauseScreen"), 0u);
+    StartLevel();
+    escape();
+    EXPECT_EQ(WarningsWith("prefab missing for type PauseScreen"), 1u);
+}
+
 TEST_F(InGameScreenTest, ADestroyedHudLeavesNoListenerBehind)
 {
     GiveWeapon(3);
