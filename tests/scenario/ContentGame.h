@@ -155,7 +155,7 @@ protected:
     Engine::ScriptedPointer pointer;
     std::filesystem::path contentDir;
     // Set before Boot: the autoplay robot plays on its own through the
-    // finger (the helpers above then stay off it).
+    // finger, so a test that sets it leaves the finger helpers alone.
     bool robotPlays = false;
     App::AutoplayRobot* robot = nullptr;
 
