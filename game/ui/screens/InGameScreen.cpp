@@ -64,7 +64,25 @@ void InGameScreen::Start()
 void InGameScreen::Update()
 {
     const Engine::Input* input = GetEngine().GetSystem<Engine::Input>();
-    if (!input || !input->GetKeyDown(Engine::KeyCode::Escape))
+    if (!input)
+        return;
+    if (_scopeHeldByKey)
+    {
+        // Let go once neither holds it any more.
+        if (!input->GetMouseButton(1) && !input->GetKey(Engine::KeyCode::Space))
+        {
+            _scopeHeldByKey = false;
+            OnScopeUp();
+        }
+    }
+    else if ((input->GetMouseButtonDown(1) || input->GetKeyDown(Engine::KeyCode::Space)) &&
+             ScopeControlReady())
+    {
+        _scopeHeldByKey = true;
+        OnScopeDown();
+    }
+
+    if (!input->GetKeyDown(Engine::KeyCode::Escape))
         return;
     // Only while the pause button itself could be pressed: in play, with
     // no pause screen already up.
@@ -74,6 +92,15 @@ void InGameScreen::Update()
         (screens && screens->IsScreenActive(Module::Ui::ModuleScreenKey::PauseScreen)))
         return;
     OnPause();
+}
+
+bool InGameScreen::ScopeControlReady() const
+{
+    // The keys press the control only when a finger could: shown and taking hits.
+    const CustomButton* scope = scopeBtn.Get();
+    const Engine::Image* graphic = scope ? scope->graphic.Get() : nullptr;
+    return scope && scope->GetSceneObject().IsActiveInHierarchy() && graphic && graphic->IsEnabled() &&
+           graphic->raycastTarget;
 }
 
 void InGameScreen::OnDestroy()

@@ -61,7 +61,8 @@ public:
     void DeinitializeButtons() override;
 
     void Start() override;
-    // Esc on a keyboard is the pause button.
+    // On a desktop, Esc is the pause button, and the right mouse button or
+    // Space hold the scope control.
     void Update() override;
     void OnDestroy() override;
 
@@ -94,6 +95,7 @@ private:
     void OnHealthChanged(float fraction);
     bool ScopeIsOn() const;
     void ShowScopeControl();
+    bool ScopeControlReady() const;
     static void SetActive(Engine::SceneObject* object, bool active);
 
     Engine::Ref<Player::PlayerBase> _player;
@@ -102,6 +104,8 @@ private:
     Engine::Connection _gameStart;
     Engine::Connection _healthChanged;
     Engine::Connection _reload;
+    // The scope is held by the right mouse button or Space, not by a finger.
+    bool _scopeHeldByKey = false;
     // Button handlers, attached while the screen is shown.
     Engine::Connection _buttons[8];
 };

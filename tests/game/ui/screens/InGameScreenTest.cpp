@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "tests/game/ui/screens/HudFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,43 @@ TEST_F(InGameScreenTest, AFocusedReleaseTakesTheControlOutOfReachUntilTheScopeIs
     EXPECT_EQ(heard.back(), "scope off");
     EXPECT_TRUE(ScopeGraphic().raycastTarget);
     EXPECT_TRUE(ScopeGraphic().IsEnabled());
+}
+
+TEST_F(InGameScreenTest, TheRightMouseButtonAndSpaceHoldTheScopeControl)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(Engine::ScriptedPointer&)> press, release;
+    };
+    const glm::vec2 aside{300.0f, 700.0f};
+    const std::vector<Way> ways{
+        {"right button", [&](Engine::ScriptedPointer& p) { p.Press(aside, 1); },
+         [](Engine::ScriptedPointer& p) { p.Release(1); }},
+        {"space", [](Engine::ScriptedPointer& p) { p.PressKey(Engine::KeyCode::Space); },
+         [](Engine::ScriptedPointer& p) { p.ReleaseKey(Engine::KeyCode::Space); }},
+    };
+    GiveWeapon(3);
+    ShowHud();
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        heard.clear();
+        way.press(pointer);
+        StepSeconds(0.5f);
+        EXPECT_FALSE(ScopeGraphic().IsEnabled());
+        way.release(pointer);
+        Step(3);
+        EXPECT_EQ(heard, (std::vector<std::string>{"scope on", "focus on", "focus off"}));
+        // Out of reach until the scope is off: a second press does nothing.
+        way.press(pointer);
+        Step(3);
+        way.release(pointer);
+        Step(3);
+        EXPECT_EQ(heard.size(), 3u);
+        StepSeconds(1.5f);
+        EXPECT_EQ(heard.back(), "scope off");
+    }
 }
 
 TEST_F(InGameScreenTest, WithAnEmptyMagazineTheControlWaitsForTheReload)
