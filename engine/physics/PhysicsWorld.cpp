@@ -292,6 +292,10 @@ struct PhysicsWorld::Impl
     bool bodyOrderDirty = true;
     std::uint64_t nextSerial = 1;
     std::uint32_t epoch = 1; // bumped when bodies come or go: colliders look again for theirs
+    // A joint may take hold: one was registered, or a body joined Bullet. A
+    // joint waits for its bodies, and a level of ragdolls keeps thousands
+    // waiting, so they are looked at again only then.
+    bool jointsMayBuild = true;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;
     std::vector<std::pair<ObjectId, ObjectId>> ignoredPairs; // sorted, first < second
     bool shutDown = false;
@@ -807,6 +811,7 @@ void PhysicsWorld::Register(CharacterJoint& joint)
     joint._world = this;
     joint._slot = slot;
     impl.needsSync = true;
+    impl.jointsMayBuild = true;
 }
 
 void PhysicsWorld::Unregister(CharacterJoint& joint)
@@ -843,6 +848,9 @@ BodyEntry* PhysicsWorld::Impl::BodyFor(const Rigidbody* rigidbody) const
 
 void PhysicsWorld::Impl::BuildJoints()
 {
+    if (!jointsMayBuild)
+        return;
+    jointsMayBuild = false;
     for (auto& j : joints)
         if (j->live && !j->constraint)
             BuildJoint(*j);
@@ -899,6 +907,9 @@ void PhysicsWorld::Impl::DropJoint(JointEntry& j)
         for (BodyEntry* body : {j.a, j.b})
             if (body && body->body && !body->kinematic)
                 body->body->activate(true);
+        // It may take hold again on what is left (the world, for a joint
+        // whose other body is gone).
+        jointsMayBuild = true;
     }
     j.constraint.reset();
     j.a = j.b = nullptr;
@@ -1371,6 +1382,7 @@ void PhysicsWorld::Impl::Enter(BodyEntry& b)
     }
     world.addRigidBody(b.body.get());
     b.inWorld = true;
+    jointsMayBuild = true;
     if (!b.useGravity)
         b.body->setGravity(btVector3(0, 0, 0));
 }
