@@ -52,8 +52,9 @@ using Json = nlohmann::json;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int MinContentBots = 5;
-// An enemy's first shot comes 3.7 s after its alert and then one every
-// 5.5 s; 15 s of play sees the bullet, tracer and effect pools through two
+// The shipped enemy fires 3.7 s after its alert and then every 5.5 s, all
+// of a level's enemies in the same frame when alerted together (the worst
+// frame); 15 s of play sees the bullet, tracer and effect pools through two
 // volleys and the first bullets back home.
 constexpr int WarmUpFrames = 900;
 // Whole volleys: a measure that ends between two of them would read low.
@@ -235,9 +236,12 @@ public:
                 continue;
             bot->React()->reactZone->OnTriggerEnter(*collider);
             ++bots;
-            if (auto* enemy = dynamic_cast<Bots::EnemyBase*>(bot); enemy && enemy->Shoot())
-                _connections.push_back(
-                    enemy->Shoot()->OnShoot.Subscribe([this](Engine::SceneObject*) { ++shots; }));
+            auto* enemy = dynamic_cast<Bots::EnemyBase*>(bot);
+            if (!enemy || !enemy->Shoot())
+                continue;
+            ++armed;
+            _connections.push_back(
+                enemy->Shoot()->OnShoot.Subscribe([this](Engine::SceneObject*) { ++shots; }));
         }
         engine.Destroy(bullet);
         return {};
@@ -271,6 +275,7 @@ public:
 
     Engine::Engine engine{Seed};
     int bots = 0;
+    int armed = 0;
     long shots = 0;
     long hits = 0;
 
@@ -319,6 +324,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
     }
     const double frames = static_cast<double>(state.iterations());
     state.counters["bots"] = run.bots;
+    state.counters["armed"] = run.armed;
     state.counters["shots/s"] = static_cast<double>(run.shots - shotsBefore) / (frames * FrameSeconds);
     state.counters["hits/s"] = static_cast<double>(run.hits - hitsBefore) / (frames * FrameSeconds);
     state.counters["worst ms"] = std::chrono::duration<double, std::milli>(worst).count();
