@@ -63,8 +63,8 @@ protected:
 private:
     friend class PhysicsWorld;
     PhysicsWorld* _world = nullptr;
-    // Switched off but still holding its place in this world, so that
-    // switching it back on (a pooled projectile at each shot) builds nothing.
+    // Switched off, with what this world built for it kept, so that switching
+    // it back on (a pooled projectile at each shot) builds nothing.
     PhysicsWorld* _parkedIn = nullptr;
     int _slot = -1;
 };

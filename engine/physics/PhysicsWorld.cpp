@@ -96,9 +96,10 @@ struct ColliderEntry
     // since object ids depend on what other engines in the process freed.
     std::uint64_t serial = 0;
     bool live = false;
-    // Switched off with its Bullet object kept in the world, filtered out of
-    // every pair and query until it is switched on again.
+    // Switched off with its Bullet object and shape kept, out of Bullet's
+    // world until it is switched on again.
     bool parked = false;
+    bool inWorld = false; // the object is in Bullet's world
     bool built = false;
 
     BodyEntry* body = nullptr; // attached, registered rigid body
@@ -567,9 +568,8 @@ bool PhysicsWorld::Impl::Revive(Collider& collider)
     e.live = true;
     // Ordered as a fresh registration, as a collider switched on again always was.
     e.serial = nextSerial++;
-    if (e.object)
-        e.object->forceActivationState(e.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    // Back on where it now stands, without sweeping in from where it was parked.
+    // The next sync puts it back where it now stands, without sweeping in from
+    // where it was parked.
     e.hasStepPose = false;
     --parkedColliders;
     collider._parkedIn = nullptr;
@@ -586,7 +586,7 @@ void PhysicsWorld::Park(Collider& collider)
     Impl& impl = *_impl;
     ColliderEntry& e = *impl.colliders[static_cast<std::size_t>(collider._slot)];
     // A part of a body's compound reshapes the body either way; only a
-    // collider with a Bullet object of its own can wait in the world.
+    // collider with a Bullet object of its own is kept.
     if (!e.object || e.childIndex >= 0)
     {
         Unregister(collider);
@@ -597,8 +597,12 @@ void PhysicsWorld::Park(Collider& collider)
     e.live = false;
     e.parked = true;
     ++impl.parkedColliders;
-    // Asleep, Bullet leaves its box alone until it is switched on again.
-    e.object->forceActivationState(ISLAND_SLEEPING);
+    // Out of Bullet, so its pairs go and none are made while it is off; back
+    // in, the broadphase finds all it overlaps, as for a new collider. The
+    // proxy and tree nodes this takes come from the physics pool.
+    if (e.inWorld)
+        impl.world.removeCollisionObject(e.object.get());
+    e.inWorld = false;
     impl.needsSync = true;
     impl.DeliverExitsOf(e);
 }
@@ -704,9 +708,11 @@ void PhysicsWorld::Impl::TearDown(ColliderEntry& e)
 {
     if (e.object)
     {
-        world.removeCollisionObject(e.object.get());
+        if (e.inWorld)
+            world.removeCollisionObject(e.object.get());
         e.object.reset();
     }
+    e.inWorld = false;
     if (e.body && e.childIndex >= 0)
     {
         auto& children = e.body->children;
@@ -760,8 +766,9 @@ void PhysicsWorld::Impl::DetachAll()
     for (auto& c : colliders)
         if (c->live || c->parked)
         {
-            if (c->object)
+            if (c->object && c->inWorld)
                 world.removeCollisionObject(c->object.get());
+            c->inWorld = false;
             c->object.reset();
             c->btShape.reset();
             if (c->collider)
@@ -1035,9 +1042,6 @@ bool PhysicsWorld::Impl::OverlapFilter::needBroadphaseCollision(btBroadphaseProx
     const auto* h1 = static_cast<const Handle*>(o1->getUserPointer());
     if (!h0 || !h1)
         return false;
-    // A parked collider meets nothing; its body pointer may be stale.
-    if ((h0->collider && !h0->collider->live) || (h1->collider && !h1->collider->live))
-        return false;
     const BodyEntry* b0 = BodyOf(*h0);
     const BodyEntry* b1 = BodyOf(*h1);
     // Two colliders without a body never report nor push: no pair at all, which
@@ -1310,6 +1314,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
             // step. Those riding a body must stay awake to meet bodiless ones.
             e.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
             world.addCollisionObject(e.object.get());
+            e.inWorld = true;
             ++addedSinceOptimize;
             // A collider that was just switched on does not sweep in from its old place.
             e.stepPose = e.pose;
@@ -1318,6 +1323,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderEntry& e)
         e.built = true;
         if (body)
             body->layerBits = 0;
+        return;
+    }
+    if (e.object && !e.inWorld)
+    {
+        // Switched on again.
+        e.object->setWorldTransform(e.pose);
+        e.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        world.addCollisionObject(e.object.get());
+        e.inWorld = true;
         return;
     }
     if (e.poseChanged && e.object)

@@ -74,7 +74,7 @@ private:
 
     void Register(Collider& collider);
     // Out of the simulation and the queries, but a collider standing alone
-    // keeps its Bullet object for the next Register.
+    // keeps its Bullet object and shape for the next Register.
     void Park(Collider& collider);
     void Unregister(Collider& collider);
     void Register(Rigidbody& body);

@@ -7,8 +7,8 @@ namespace
 using Lines = std::vector<std::string>;
 
 // Colliders switched off and on again, as pooled projectiles are at every
-// shot: a switched-off collider keeps its place in the world, which must not
-// show in contacts, queries or counts.
+// shot: a switched-off collider keeps what it had built for the world, which
+// must not show in contacts, queries or counts.
 class ColliderSwitchTest : public PhysicsFixture
 {
 protected:
@@ -78,6 +78,26 @@ TEST_F(ColliderSwitchTest, SwitchedBackOnItMeetsOnlyWhatIsWhereItNowStands)
     shot.SetEnabled(true);
     Frames(2);
     EXPECT_EQ(contacts, (Lines{"Far TriggerExit Shot", "Near TriggerEnter Shot"}));
+}
+
+TEST_F(ColliderSwitchTest, SwitchedBackOnWhereItWasItMeetsWhatCameInMeanwhile)
+{
+    // An alert zone off while a bot walks in; on again, it feels the bot
+    // standing there, though neither moves any more.
+    auto& zone = Box("Zone", {0, 0, 0}, glm::vec3(2.0f), true);
+    auto& walker = Sphere("Walker", {0, 0, 10}, 0.5f);
+    Body(walker, true);
+    Listen(zone);
+    Frames();
+    zone.SetEnabled(false);
+    Frames(3);
+    walker.GetTransform().SetPosition({0, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(contacts.empty());
+
+    zone.SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(contacts, (Lines{"Zone TriggerEnter Walker"}));
 }
 
 TEST_F(ColliderSwitchTest, ASwitchedOffColliderGoesWithWhatItBelongsTo)
