@@ -47,6 +47,8 @@ protected:
     void SetUp() override
     {
         Boot();
+        if (HasFatalFailure())
+            return;
         StartGesture();
         ASSERT_EQ(Game().State(), GameState::InGame) << "the start gesture did not start the level";
         ASSERT_NE(Player(), nullptr);
@@ -158,10 +160,10 @@ private:
 
 TEST_F(AimAndFireScenarioTest, AHoldPastTheZoomFiresAndTheShotDealsTheWeaponsDamage)
 {
-    AimAtTarget();
+    ASSERT_NO_FATAL_FAILURE(AimAtTarget());
     const int ammo = Shooter()->Ammo();
     const int zoomFrames = static_cast<int>(std::ceil(ZoomDuration() / FrameTime));
-    PressScopeFor(zoomFrames + 6);
+    ASSERT_NO_FATAL_FAILURE(PressScopeFor(zoomFrames + 6));
     EXPECT_EQ(shots, 1) << "the release after the zoom fires once";
     EXPECT_EQ(Shooter()->Ammo(), ammo - 1);
 
@@ -178,11 +180,11 @@ TEST_F(AimAndFireScenarioTest, AHoldPastTheZoomFiresAndTheShotDealsTheWeaponsDam
 
 TEST_F(AimAndFireScenarioTest, AReleaseBeforeTheZoomCompletesFiresNothing)
 {
-    AimAtTarget();
+    ASSERT_NO_FATAL_FAILURE(AimAtTarget());
     const int ammo = Shooter()->Ammo();
     const int zoomFrames = static_cast<int>(std::ceil(ZoomDuration() / FrameTime));
     ASSERT_GE(zoomFrames, 4) << "the zoom is too short to let go early";
-    PressScopeFor(zoomFrames / 2);
+    ASSERT_NO_FATAL_FAILURE(PressScopeFor(zoomFrames / 2));
     EXPECT_FALSE(ScopeOn()) << "an early release closes the scope at once";
     Seconds(2.0f);
     EXPECT_EQ(shots, 0);
@@ -190,8 +192,8 @@ TEST_F(AimAndFireScenarioTest, AReleaseBeforeTheZoomCompletesFiresNothing)
     EXPECT_EQ(Shooter()->Ammo(), ammo);
 
     // The control is ready again: the next hold past the zoom does fire.
-    AimAtTarget();
-    PressScopeFor(zoomFrames + 6);
+    ASSERT_NO_FATAL_FAILURE(AimAtTarget());
+    ASSERT_NO_FATAL_FAILURE(PressScopeFor(zoomFrames + 6));
     EXPECT_EQ(shots, 1);
     EXPECT_TRUE(RunUntil([this] { return !hits.empty(); }, 3.0f));
 }
