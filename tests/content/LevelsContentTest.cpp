@@ -12,10 +12,13 @@
 #include "game/bots/BotBase.h"
 #include "game/bots/BotMove.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemyShoot.h"
 #include "game/bots/EnemySuitcase.h"
 #include "game/bots/ExplosiveAoe.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/Character.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PlayerShoot.h"
 #include "game/combat/RotateController.h"
@@ -233,6 +236,27 @@ protected:
         return exposed;
     }
 
+    // The bot whose collider is struck first on the way from `from` to `to`,
+    // leaving out the shooter's own; null when nothing or no bot is struck.
+    const Bots::BotBase* FirstBotStruck(glm::vec3 from, glm::vec3 to, const Bots::BotBase& shooter) const
+    {
+        std::vector<Engine::RaycastHit> hits;
+        const Engine::LayerMask mask(
+            static_cast<std::uint32_t>(shooter.GetComponent<Bots::EnemyShoot>()->shootMask));
+        Engine::Physics::RaycastAll(from, glm::normalize(to - from), glm::distance(from, to), mask, hits);
+        const Engine::RaycastHit* nearest = nullptr;
+        for (const Engine::RaycastHit& hit : hits)
+            if (!hit.collider->GetTransform().IsChildOf(shooter.GetTransform()) &&
+                (!nearest || hit.distance < nearest->distance))
+                nearest = &hit;
+        if (!nearest)
+            return nullptr;
+        for (const auto& ref : Registry().Bots())
+            if (nearest->collider->GetTransform().IsChildOf(ref->GetTransform()))
+                return ref.Get();
+        return nullptr;
+    }
+
     Engine::LogCapture logs;
     std::shared_ptr<Engine::ContentDatabase> content =
         std::make_shared<Engine::ContentDatabase>(LONGSHOT_CONTENT_DIR);
@@ -307,6 +331,38 @@ TEST_P(LevelsContentTest, ACarrierStaysInSightLongEnoughToBeShot)
         EXPECT_GE(exposed / route->speed, CarrierExposure)
             << carrier->GetName() << " is in sight for " << exposed
             << " m of its route; first blind spot: " << problem;
+    }
+}
+
+// Enemy bullets strike the first body on their way, so a citizen standing in
+// an enemy's line of fire would be shot by it and lose the level. Checked from
+// where each armed bot stands, where its run ends and all round its patrol.
+TEST_P(LevelsContentTest, NoCitizenStandsInAnEnemysLineOfFire)
+{
+    Boot(GetParam().index);
+    glm::vec3 target = Eye();
+    for (const auto* part : PlayerBody().GetComponentsInChildren<Entities::AttackableBodyPart>())
+        if (part->part == BodyPart::Body)
+            target = part->Collider()->GetBounds().center;
+    for (const auto& ref : Registry().Bots())
+    {
+        const Bots::BotBase& shooter = *ref;
+        const Entities::Character* body = shooter.character.Get();
+        if (!dynamic_cast<const Bots::EnemyBase*>(&shooter) || !body || !body->weaponHolder)
+            continue;
+        const glm::vec3 feet = shooter.GetTransform().GetPosition();
+        const glm::vec3 hand = body->weaponHolder->GetTransform().GetPosition() - feet;
+        std::vector<glm::vec3> stands{feet};
+        if (const auto* run = EnabledPath<Entities::BotMove>(shooter))
+            stands.push_back(HeadOnPath(shooter, *run, StopDistance(*run)) - HeadPoint(shooter) + feet);
+        if (const auto* patrol = EnabledPath<Entities::EnemyPatrol>(shooter))
+            for (float along = 0.0f; along <= StopDistance(*patrol); along += 1.0f)
+                stands.push_back(HeadOnPath(shooter, *patrol, along) - HeadPoint(shooter) + feet);
+        for (const glm::vec3& at : stands)
+            if (const Bots::BotBase* struck = FirstBotStruck(at + hand, target, shooter);
+                struck && struck->type == BotType::Citizen)
+                ADD_FAILURE() << shooter.GetName() << " firing from (" << at.x << ", " << at.z << ") hits "
+                              << struck->GetName();
     }
 }
 
