@@ -93,6 +93,12 @@ TEST_F(BotTemplatesTest, ShippedBotsWireThemselvesAndDie)
         EXPECT_GT(headCentre.y - root->GetTransform().GetPosition().y, 1.5f) << c.path << ": head height";
         EXPECT_TRUE(headBox->IsEnabled()) << c.path << ": the ragdoll leaves the hit box alone";
 
+        // What the bot holds sits in its right hand, so it follows the arm.
+        const Engine::Transform* hand =
+            rig->GetTransform().Find("Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R");
+        ASSERT_NE(hand, nullptr) << c.path;
+        EXPECT_EQ(bot->character->weaponHolder->GetTransform().GetParent(), hand) << c.path;
+
         const auto& allowed = Bots::BotBase::AvailableSkin(bot->type);
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), bot->skin), allowed.end()) << c.path;
 
