@@ -1,3 +1,5 @@
+#include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/DamageZone.h"
 #include "game/combat/IExplosible.h"
 #include "game/combat/PlayerBase.h"
@@ -148,6 +150,31 @@ TEST_F(WeaponContentTest, PlayerTemplateWiresItsParts)
         EXPECT_TRUE(body.Contains(onBody));
         EXPECT_FALSE(excluded.Contains(zone->GetIgnorePoint()));
     }
+}
+
+TEST_F(WeaponContentTest, NoShotFromTheEyeMeetsThePlayersOwnColliders)
+{
+    // Aimed anywhere in a wide window, the view's ray leaves the player's
+    // body without touching it: otherwise a downward shot hits the shooter.
+    auto source = content.LoadTemplate("templates/player/Player.json");
+    ASSERT_TRUE(source);
+    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    ASSERT_NE(root, nullptr);
+    Step();
+    const Engine::Transform* eye = root->GetTransform().Find("Pivot");
+    ASSERT_NE(eye, nullptr);
+    std::vector<Engine::RaycastHit> hits;
+    for (float pitch = -60.0f; pitch <= 60.0f; pitch += 10.0f)
+        for (float yaw = -45.0f; yaw <= 45.0f; yaw += 15.0f)
+        {
+            const glm::vec3 direction = Engine::Math::Euler(pitch, yaw, 0.0f) * glm::vec3(0.0f, 0.0f, 1.0f);
+            Engine::Physics::RaycastAll(eye->GetPosition(), direction, 5.0f, Engine::LayerMask::All(), hits,
+                                        Engine::QueryTriggerInteraction::Ignore);
+            for (const Engine::RaycastHit& hit : hits)
+                EXPECT_FALSE(hit.collider->GetTransform().IsChildOf(root->GetTransform()))
+                    << "pitch " << pitch << " yaw " << yaw << " meets "
+                    << hit.collider->GetSceneObject().GetName();
+        }
 }
 
 TEST_F(WeaponContentTest, HitsOnHeadAndBodyZonesCostThePlayerTheSame)
