@@ -1,30 +1,14 @@
 #include "SdkFixture.h"
 
-#include "sdk/AdMediation.h"
-#include "sdk/AppAnalytics.h"
-#include "sdk/Attribution.h"
 #include "sdk/Environment.h"
-#include "sdk/GameAnalytics.h"
 #include "sdk/MainThreadQueue.h"
+#include "tests/support/ToolkitReset.h"
 
 #include <atomic>
 #include <unistd.h>
 
 namespace SdkTesting
 {
-namespace
-{
-void ResetSdks()
-{
-    Sdk::AppAnalytics::ResetForTests();
-    Sdk::GameAnalytics::ResetForTests();
-    Sdk::Attribution::ResetForTests();
-    Sdk::AdMediation::ResetForTests();
-    Sdk::MainThreadQueue::Main().Clear();
-    Sdk::Environment::Reset();
-}
-} // namespace
-
 void SdkTest::SetUp()
 {
     static std::atomic<int> counter{0};
@@ -32,13 +16,13 @@ void SdkTest::SetUp()
                     ("longshot_sdk_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
     std::filesystem::remove_all(dataDirectory);
     std::filesystem::create_directories(dataDirectory);
-    ResetSdks();
+    Testing::ResetSdks();
     Sdk::Environment::SetDataDirectory(dataDirectory);
 }
 
 void SdkTest::TearDown()
 {
-    ResetSdks();
+    Testing::ResetSdks();
     std::filesystem::remove_all(dataDirectory);
 }
 

@@ -7,6 +7,7 @@
 #include "game/toolkit/core/WallClock.h"
 #include "game/toolkit/events/EventsObserver.h"
 #include "game/toolkit/settings/SDKSettings.h"
+#include "tests/support/KeyFileForTests.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -18,12 +19,9 @@ namespace ToolkitTesting
 {
 namespace Runtime = Korrin::KorrinToolKit::Runtime;
 
-// Encrypts a key file's plain text the way the build does (tests of the key file).
-std::string EncryptKeyFile(const std::string& plain, const std::string& key, const std::string& iv);
-// The plain key file holding `keys` in the given order.
-std::string KeyFileJson(const std::vector<std::pair<std::string, std::string>>& keys);
-// The seven keys the toolkit reads, all set.
-std::vector<std::pair<std::string, std::string>> AllKeys();
+using Testing::AllKeys;
+using Testing::EncryptKeyFile;
+using Testing::KeyFileJson;
 
 // A fresh toolkit world per test: a new bus and SDKs, a hand-driven wall
 // clock, in-memory preferences and the toolkit's log captured.

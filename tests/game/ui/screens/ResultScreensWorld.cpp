@@ -15,10 +15,7 @@
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/MoneyHolder.h"
 #include "game/toolkit/KorrinToolKit.h"
-#include "game/toolkit/analytics/ImpressionHandler.h"
 #include "game/toolkit/core/WallClock.h"
-#include "game/toolkit/events/EventsObserver.h"
-#include "game/toolkit/prompts/SubscriptionsManager.h"
 #include "game/toolkit/settings/Encryption.h"
 #include "game/toolkit/settings/SDKSettings.h"
 #include "game/ui/UISpawner.h"
@@ -28,52 +25,16 @@
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
-#include "sdk/AdMediation.h"
-#include "sdk/AppAnalytics.h"
-#include "sdk/Attribution.h"
-#include "sdk/Environment.h"
-#include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
 #include "sdk/MainThreadQueue.h"
 #include "sdk/Reachability.h"
+#include "tests/support/KeyFileForTests.h"
+#include "tests/support/ToolkitReset.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace Runtime = Korrin::KorrinToolKit::Runtime;
-
-namespace
-{
-// The key file as the build encrypts it, for a toolkit started in a test.
-std::string EncryptedKeyFile()
-{
-    const nlohmann::json keys = {{"keys",
-                                  {{{"_keyName", "MAX_SdkKey"}, {"_key", "max-sdk"}},
-                                   {{"_keyName", "MAX_InterKey"}, {"_key", "inter-unit"}},
-                                   {{"_keyName", "MAX_RewardedKey"}, {"_key", "rewarded-unit"}},
-                                   {{"_keyName", "MAX_BannerKey"}, {"_key", "banner-unit"}},
-                                   {{"_keyName", "AF_SdkKey"}, {"_key", "af-dev"}},
-                                   {{"_keyName", "GA_GameKey"}, {"_key", "ga-game-key"}},
-                                   {{"_keyName", "GA_SecretKey"}, {"_key", "ga-secret"}}}}};
-    return EncryptForTests(keys.dump(), Runtime::Encryption::BuildKey(), Runtime::Encryption::BuildIv());
-}
-
-void ResetToolkit()
-{
-    Runtime::KorrinToolKit::ResetForTests();
-    Runtime::ImpressionHandler::ResetForTests();
-    Runtime::EventsObserver::ResetForTests();
-    Sdk::AppAnalytics::ResetForTests();
-    Sdk::GameAnalytics::ResetForTests();
-    Sdk::Attribution::ResetForTests();
-    Sdk::AdMediation::ResetForTests();
-    Sdk::MainThreadQueue::Main().Clear();
-    Sdk::Environment::Reset();
-    Runtime::SDKSettings::AssignInstance(nullptr);
-    Runtime::SubscriptionsManager::SetSubscriptionEvery(5);
-}
-} // namespace
 
 ResultScreensWorld::ResultScreensWorld() : input(engine.AddSystem<Engine::Input>(Engine::FramePhase::Input))
 {
@@ -81,7 +42,7 @@ ResultScreensWorld::ResultScreensWorld() : input(engine.AddSystem<Engine::Input>
     RegisterGameTypes(Engine::TypeRegistry::Global());
     Engine::Storage::OpenInMemory();
     ResetStatics();
-    ResetToolkit();
+    Testing::ResetToolkit();
     Sdk::Haptics::ResetForTests();
     Sdk::Haptics::SetEnabled(true);
     Sdk::Reachability::SetOffline(false);
@@ -128,7 +89,7 @@ ResultScreensWorld::~ResultScreensWorld()
 {
     DestroyAllObjects();
     ResetStatics();
-    ResetToolkit();
+    Testing::ResetToolkit();
     Runtime::WallClock::Use(nullptr);
     Runtime::ToolkitPreferences::Use(nullptr);
     Sdk::Haptics::ResetForTests();
@@ -191,7 +152,10 @@ void ResultScreensWorld::StartToolkit()
     Runtime::WallClock::Use(&clock);
     Runtime::ToolkitPreferences::Use(&preferences);
     auto settings = std::make_unique<Runtime::SDKSettings>();
-    settings->SetKeyFileText(EncryptedKeyFile(), "test keys");
+    settings->SetKeyFileText(Testing::EncryptKeyFile(Testing::KeyFileJson(Testing::AllKeys()),
+                                                     Runtime::Encryption::BuildKey(),
+                                                     Runtime::Encryption::BuildIv()),
+                             "test keys");
     Runtime::SDKSettings::ReplaceForTests(std::move(settings));
     Runtime::KorrinToolKit::Instance().Initilize();
     PumpSdk(0.2); // the ad network is up

@@ -18,10 +18,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
-
-// The Base64 AES-256-CBC text the build makes of a key file.
-std::string EncryptForTests(const std::string& plain, std::string_view key, std::string_view iv);
 
 // One level of the game as it is played, built in code: the surviving level
 // handler and screen manager (with the shipped screens), the game controller

@@ -1,10 +1,12 @@
-// Kept apart from the game's headers: OpenSSL declares a type named UI.
-#include <openssl/evp.h>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "tests/support/KeyFileForTests.h"
 
-std::string EncryptForTests(const std::string& plain, std::string_view key, std::string_view iv)
+// No game headers here: OpenSSL declares a type named UI.
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+namespace Testing
+{
+std::string EncryptKeyFile(const std::string& plain, std::string_view key, std::string_view iv)
 {
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     std::vector<unsigned char> cipher(plain.size() + 32);
@@ -22,3 +24,23 @@ std::string EncryptForTests(const std::string& plain, std::string_view key, std:
     const int written = EVP_EncodeBlock(encoded.data(), cipher.data(), static_cast<int>(cipher.size()));
     return std::string(reinterpret_cast<const char*>(encoded.data()), static_cast<std::size_t>(written));
 }
+
+std::string KeyFileJson(const KeyList& keys)
+{
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& [name, key] : keys)
+        list.push_back({{"_keyName", name}, {"_key", key}});
+    return nlohmann::json{{"keys", list}}.dump();
+}
+
+KeyList AllKeys()
+{
+    return {{"MAX_SdkKey", "max-sdk"},
+            {"MAX_InterKey", "inter-unit"},
+            {"MAX_RewardedKey", "rewarded-unit"},
+            {"MAX_BannerKey", "banner-unit"},
+            {"AF_SdkKey", "af-dev"},
+            {"GA_GameKey", "ga-game-key-1234"},
+            {"GA_SecretKey", "ga-secret-9876"}};
+}
+} // namespace Testing

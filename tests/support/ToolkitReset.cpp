@@ -1,0 +1,37 @@
+#include "tests/support/ToolkitReset.h"
+
+#include "game/toolkit/KorrinToolKit.h"
+#include "game/toolkit/analytics/ImpressionHandler.h"
+#include "game/toolkit/events/EventsObserver.h"
+#include "game/toolkit/prompts/SubscriptionsManager.h"
+#include "game/toolkit/settings/SDKSettings.h"
+#include "sdk/AdMediation.h"
+#include "sdk/AppAnalytics.h"
+#include "sdk/Attribution.h"
+#include "sdk/Environment.h"
+#include "sdk/GameAnalytics.h"
+#include "sdk/MainThreadQueue.h"
+
+namespace Testing
+{
+void ResetSdks()
+{
+    Sdk::AppAnalytics::ResetForTests();
+    Sdk::GameAnalytics::ResetForTests();
+    Sdk::Attribution::ResetForTests();
+    Sdk::AdMediation::ResetForTests();
+    Sdk::MainThreadQueue::Main().Clear();
+    Sdk::Environment::Reset();
+}
+
+void ResetToolkit()
+{
+    namespace Runtime = Korrin::KorrinToolKit::Runtime;
+    Runtime::KorrinToolKit::ResetForTests();
+    Runtime::ImpressionHandler::ResetForTests();
+    Runtime::EventsObserver::ResetForTests();
+    ResetSdks();
+    Runtime::SDKSettings::AssignInstance(nullptr);
+    Runtime::SubscriptionsManager::SetSubscriptionEvery(5);
+}
+} // namespace Testing
