@@ -24,6 +24,7 @@
 #include "game/combat/RotateController.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelSetup.h"
+#include "game/progression/LocationsStorage.h"
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/SaveKeys.h"
 #include "game/ui/UISpawner.h"
@@ -78,13 +79,18 @@ std::vector<LevelCase> ShippedLevels()
     return levels;
 }
 
+// The template's name; a template listed twice gets its place added the second time.
 std::string CaseName(const ::testing::TestParamInfo<LevelCase>& info)
 {
-    return std::filesystem::path(info.param.path).stem().string();
+    std::string name = std::filesystem::path(info.param.path).stem().string();
+    for (const LevelCase& earlier : ShippedLevels())
+        if (earlier.index < info.param.index && earlier.path == info.param.path)
+            return name + "_" + std::to_string(info.param.index);
+    return name;
 }
 
 // The shipped main scene started on one level template, the way a player
-// who has reached it finds it: the location, the player at the marker facing
+// who has reached it finds it: its location, the player at the marker facing
 // the bots, the bots in their skins, nothing alerted yet.
 class LevelWorld : public ::testing::Test
 {
@@ -118,9 +124,17 @@ protected:
         UI::UISpawner::ResetInstance();
     }
 
+    // The level is played where a player first meets it: with its number in
+    // the list and in the location that part of the list belongs to.
     void Boot(int levelIndex)
     {
+        int location = 0;
+        if (const auto storage = content->LoadAsset<SO::LocationsStorage>("locations/LocationsStorage.json");
+            storage && storage->changeStep > 0 && !storage->locations.empty())
+            location = levelIndex / storage->changeStep % static_cast<int>(storage->locations.size());
         Engine::Storage::Saves().Save(StaticData::SaveKeys::LevelDataIndex, levelIndex);
+        Engine::Storage::Saves().Save(StaticData::SaveKeys::LevelTextIndex, levelIndex + 1);
+        Engine::Storage::Saves().Save(StaticData::SaveKeys::LocationIndex, location);
         ASSERT_TRUE(engine.Scenes().LoadScene("Main"));
         // The first frame places the player and dresses the bots; the second
         // lets every late starter catch up.
@@ -180,8 +194,9 @@ protected:
             const Engine::Transform& struck = hit.collider->GetTransform();
             if (struck.IsChildOf(self) || struck.IsChildOf(player))
                 continue;
-            return "blocked by " + struck.GetSceneObject().GetName() + " at " + std::to_string(hit.distance) +
-                   " m";
+            const Engine::Transform* owner = struck.GetParent();
+            return "blocked by " + (owner ? owner->GetSceneObject().GetName() + "/" : std::string()) +
+                   struck.GetSceneObject().GetName() + " at " + std::to_string(hit.distance) + " m";
         }
         return {};
     }
