@@ -1,37 +1,17 @@
 #include "engine/routine/RoutineFramePool.h"
 
-#include <array>
-#include <new>
-#include <vector>
+#include "engine/core/BlockPool.h"
+#include "engine/core/Log.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define LONGSHOT_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
-#define LONGSHOT_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
-#else
-#define LONGSHOT_POISON(address, size) ((void)(address), (void)(size))
-#define LONGSHOT_UNPOISON(address, size) ((void)(address), (void)(size))
-#endif
+#include <new>
 
 namespace Engine
 {
 namespace
 {
-constexpr std::size_t SmallestClass = 64;
-constexpr std::size_t ClassCount = 7; // 64 .. 4096
-constexpr std::size_t ChunkBytes = 16 * 1024;
-
-struct FreeBlock
-{
-    FreeBlock* next;
-};
-
 struct Pool
 {
-    std::array<FreeBlock*, ClassCount> free{};
-    // Chunks are never returned: they stay reachable here, and a frame pool
-    // that shrinks would only allocate again at the next peak.
-    std::vector<void*> chunks;
+    BlockPool frames{64, RoutineFramePool::LargestClass, 16 * 1024};
     std::uint64_t oversized = 0;
 };
 
@@ -40,34 +20,6 @@ Pool& ThePool()
 {
     static Pool* pool = new Pool;
     return *pool;
-}
-
-std::size_t ClassOf(std::size_t size)
-{
-    std::size_t index = 0;
-    for (std::size_t blockSize = SmallestClass; blockSize < size; blockSize <<= 1)
-        ++index;
-    return index;
-}
-
-std::size_t BlockSize(std::size_t classIndex)
-{
-    return SmallestClass << classIndex;
-}
-
-void Refill(Pool& pool, std::size_t classIndex)
-{
-    const std::size_t blockSize = BlockSize(classIndex);
-    const std::size_t blocks = ChunkBytes >= blockSize * 4 ? ChunkBytes / blockSize : 4;
-    auto* chunk = static_cast<unsigned char*>(::operator new(blockSize* blocks));
-    pool.chunks.push_back(chunk);
-    for (std::size_t i = blocks; i-- > 0;)
-    {
-        auto* block = reinterpret_cast<FreeBlock*>(chunk + i * blockSize);
-        block->next = pool.free[classIndex];
-        pool.free[classIndex] = block;
-        LONGSHOT_POISON(block, blockSize);
-    }
 }
 } // namespace
 
@@ -79,13 +31,7 @@ void* RoutineFramePool::Allocate(std::size_t size)
         ++pool.oversized;
         return ::operator new(size);
     }
-    const std::size_t classIndex = ClassOf(size);
-    if (!pool.free[classIndex])
-        Refill(pool, classIndex);
-    FreeBlock* block = pool.free[classIndex];
-    LONGSHOT_UNPOISON(block, BlockSize(classIndex));
-    pool.free[classIndex] = block->next;
-    return block;
+    return pool.frames.Allocate(size);
 }
 
 void RoutineFramePool::Deallocate(void* frame, std::size_t size) noexcept
@@ -97,12 +43,9 @@ void RoutineFramePool::Deallocate(void* frame, std::size_t size) noexcept
         ::operator delete(frame);
         return;
     }
-    Pool& pool = ThePool();
-    const std::size_t classIndex = ClassOf(size);
-    auto* block = static_cast<FreeBlock*>(frame);
-    block->next = pool.free[classIndex];
-    pool.free[classIndex] = block;
-    LONGSHOT_POISON(block, BlockSize(classIndex));
+    // A frame from elsewhere is kept rather than put on a list it never belonged to.
+    if (!ThePool().frames.Free(frame))
+        Log::Error("RoutineFramePool: a frame of {} bytes that the pool never gave out", size);
 }
 
 std::uint64_t RoutineFramePool::OversizedAllocations()
