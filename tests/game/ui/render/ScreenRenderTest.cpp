@@ -2,6 +2,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/game/ui/ScreenFixture.h"
+#include "tests/support/LayoutRenderFixture.h"
+// Included by name so the build runs this suite with the offscreen GL driver.
 #include "tests/support/OffscreenView.h"
 
 #include <cstdlib>
@@ -9,36 +11,18 @@
 
 namespace
 {
-struct Layout
-{
-    const char* name;
-    int width;
-    int height;
-};
-
 // Draws the shipped screens offscreen, upright and on their side.
-class ScreenRenderTest : public ScreenWorld, public ::testing::WithParamInterface<Layout>
+class ScreenRenderTest : public Testing::LayoutRenderFixture<ScreenWorld>
 {
 protected:
     void SetUp() override
     {
-        const Layout layout = GetParam();
-        if (!view.Open(layout.width, layout.height))
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
+        LayoutRenderFixture::SetUp();
+        if (IsSkipped())
+            return;
         AddEventSystem();
         manager = &AddShippedManager();
     }
-
-    void TearDown() override
-    {
-        DestroyAllObjects();
-        view.Close();
-    }
-
-    // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
-    void Draw(const std::string& name) { view.Draw(engine, name + "-" + GetParam().name); }
-    glm::ivec3 Pixel(glm::vec2 screenPoint) const { return view.Pixel(screenPoint); }
 
     glm::vec2 CentreOf(Module::Ui::AnimatedScreen& screen, const char* path)
     {
@@ -46,7 +30,6 @@ protected:
         return rect->GetScreenRect().Center();
     }
 
-    Testing::OffscreenView view;
     Module::Ui::UiScreenManager* manager = nullptr;
 };
 
@@ -78,7 +61,5 @@ TEST_P(ScreenRenderTest, ThePauseScreenCoversTheHud)
     EXPECT_GT(resume.y, resume.x + 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ScreenRenderTest,
-                         ::testing::Values(Layout{"portrait", 360, 640}, Layout{"landscape", 640, 360}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ScreenRenderTest, Testing::PhoneLayouts(360, 640), Testing::LayoutName);
 } // namespace

@@ -1,4 +1,6 @@
 #include "tests/game/ui/screens/HudFixture.h"
+#include "tests/support/LayoutRenderFixture.h"
+// Included by name so the build runs this suite with the offscreen GL driver.
 #include "tests/support/OffscreenView.h"
 
 #include <cstdlib>
@@ -6,48 +8,23 @@
 
 namespace
 {
-struct Layout
-{
-    const char* name;
-    int width;
-    int height;
-};
-
 // Draws the HUD offscreen, upright and on its side, mid-level: scope on,
 // a magazine half spent, some health lost.
-class InGameRenderTest : public HudWorld, public ::testing::WithParamInterface<Layout>
+class InGameRenderTest : public Testing::LayoutRenderFixture<HudWorld>
 {
 protected:
     void SetUp() override
     {
-        const Layout layout = GetParam();
-        if (!view.Open(layout.width, layout.height))
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
-        camera->SetTargetSize(layout.width, layout.height);
+        LayoutRenderFixture::SetUp();
+        if (IsSkipped())
+            return;
+        camera->SetTargetSize(GetParam().width, GetParam().height);
     }
-
-    void TearDown() override
-    {
-        DestroyAllObjects();
-        view.Close();
-    }
-
-    // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
-    void Draw(const std::string& name) { view.Draw(engine, name + "-" + GetParam().name); }
-    glm::ivec3 Pixel(glm::vec2 screenPoint) const { return view.Pixel(screenPoint); }
 
     void ExpectOnScreen(const char* path)
     {
-        const Engine::Rect rect = PartOf<Engine::RectTransform>(path).GetScreenRect();
-        const glm::vec2 size{GetParam().width, GetParam().height};
-        EXPECT_GE(rect.x, 0.0f) << path;
-        EXPECT_GE(rect.y, 0.0f) << path;
-        EXPECT_LE(rect.x + rect.width, size.x) << path;
-        EXPECT_LE(rect.y + rect.height, size.y) << path;
+        ExpectInWindow(PartOf<Engine::RectTransform>(path).GetScreenRect(), path);
     }
-
-    Testing::OffscreenView view;
 };
 
 TEST_P(InGameRenderTest, BeforeTheStartOnlyTheScopeControlShows)
@@ -98,7 +75,5 @@ TEST_P(InGameRenderTest, DuringPlayEveryControlFitsTheScreen)
     ExpectOnScreen("SafeArea/Content/ReloadBar");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, InGameRenderTest,
-                         ::testing::Values(Layout{"portrait", 720, 1280}, Layout{"landscape", 1280, 720}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, InGameRenderTest, Testing::PhoneLayouts(720, 1280), Testing::LayoutName);
 } // namespace

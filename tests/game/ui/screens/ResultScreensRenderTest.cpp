@@ -7,6 +7,8 @@
 #include "game/ui/screens/UnlockScreen.h"
 #include "game/ui/screens/WinScreen.h"
 #include "tests/game/ui/screens/ResultScreensWorld.h"
+#include "tests/support/LayoutRenderFixture.h"
+// Included by name so the build runs this suite with the offscreen GL driver.
 #include "tests/support/OffscreenView.h"
 
 #include <string>
@@ -15,36 +17,11 @@ namespace
 {
 using StaticData::SaveKeys;
 
-struct Layout
-{
-    const char* name;
-    int width;
-    int height;
-};
-
 // Draws the result screens offscreen, upright and on their side, over a
 // level in play.
-class ResultScreensRenderTest : public ResultScreensWorld, public ::testing::WithParamInterface<Layout>
+class ResultScreensRenderTest : public Testing::LayoutRenderFixture<ResultScreensWorld>
 {
 protected:
-    void SetUp() override
-    {
-        const Layout layout = GetParam();
-        if (!view.Open(layout.width, layout.height))
-            GTEST_SKIP() << "no OpenGL context on this machine";
-        Engine::UiSystem::Of(engine).screenSize = {layout.width, layout.height};
-    }
-
-    void TearDown() override
-    {
-        DestroyAllObjects();
-        view.Close();
-    }
-
-    // Set LONGSHOT_SCREEN_SHOTS to a folder to look at the frames.
-    void Draw(const std::string& name) { view.Draw(engine, name + "-" + GetParam().name); }
-    glm::ivec3 Pixel(glm::vec2 screenPoint) const { return view.Pixel(screenPoint); }
-
     Engine::Rect ScreenRect(Module::Ui::AnimatedScreen& screen, const std::string& path)
     {
         Engine::Transform* part = screen.GetTransform().Find(path);
@@ -56,15 +33,8 @@ protected:
     // Every named part lies inside the window.
     void ExpectOnScreen(Module::Ui::AnimatedScreen& screen, std::initializer_list<const char*> paths)
     {
-        const glm::vec2 size{GetParam().width, GetParam().height};
         for (const char* path : paths)
-        {
-            const Engine::Rect rect = ScreenRect(screen, path);
-            EXPECT_GE(rect.x, 0.0f) << path;
-            EXPECT_GE(rect.y, 0.0f) << path;
-            EXPECT_LE(rect.x + rect.width, size.x) << path;
-            EXPECT_LE(rect.y + rect.height, size.y) << path;
-        }
+            ExpectInWindow(ScreenRect(screen, path), path);
     }
 
     // Green over red and blue, sampled right of the label: the big buttons.
@@ -80,8 +50,6 @@ protected:
             ADD_FAILURE() << colour.x << " " << colour.y << " " << colour.z;
         return green;
     }
-
-    Testing::OffscreenView view;
 };
 
 TEST_P(ResultScreensRenderTest, TheWinScreenFitsAndItsBarFillsTheWeaponFromTheLeft)
@@ -152,7 +120,6 @@ TEST_P(ResultScreensRenderTest, TheLosePauseAndUnlockScreensFit)
     EXPECT_TRUE(ButtonIsGreen(*lose, "SafeArea/Panel/RetryButton"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ResultScreensRenderTest,
-                         ::testing::Values(Layout{"portrait", 720, 1280}, Layout{"landscape", 1280, 720}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ResultScreensRenderTest, Testing::PhoneLayouts(720, 1280),
+                         Testing::LayoutName);
 } // namespace
