@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/MeshRenderer.h"
@@ -66,6 +67,31 @@ TEST_F(SceneryContentTest, EachLocationHasASkyAGroundAndSolidPieces)
         EXPECT_GT(hit.point.y, -0.5f);
         EXPECT_LT(hit.point.y, 30.0f);
 
+        engine.Destroy(*root);
+        Step();
+    }
+}
+
+// Every level template is played in every location, over the same street:
+// the road and its pavements up to the crossroads and beyond are the
+// levels' to fill, so no location's scenery may stand there.
+TEST_F(SceneryContentTest, EveryLocationKeepsTheLevelsStreetClear)
+{
+    const Engine::Bounds street = Engine::Bounds::FromMinMax({-5.8f, 0.3f, 5.0f}, {5.8f, 4.0f, 62.0f});
+    for (const char* path : Locations)
+    {
+        SCOPED_TRACE(path);
+        Engine::SceneObject* root = Spawn(path);
+        ASSERT_NE(root, nullptr);
+        Step(2);
+        for (const Engine::Collider* collider : root->GetComponentsInChildren<Engine::Collider>(false))
+        {
+            const Engine::Bounds b = collider->GetBounds();
+            const bool overlaps = b.Min().x < street.Max().x && b.Max().x > street.Min().x &&
+                                  b.Min().y < street.Max().y && b.Max().y > street.Min().y &&
+                                  b.Min().z < street.Max().z && b.Max().z > street.Min().z;
+            EXPECT_FALSE(overlaps) << collider->GetSceneObject().GetName() << " stands in the street at " << b.center.x << "," << b.center.y << "," << b.center.z << " size " << b.Size().x << "," << b.Size().y << "," << b.Size().z;
+        }
         engine.Destroy(*root);
         Step();
     }
