@@ -1,5 +1,6 @@
 #include "game/progression/LevelHandler.h"
 
+#include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "game/progression/SaveKeys.h"
 #include "tests/game/progression/GameWorld.h"
@@ -120,7 +121,9 @@ TEST_F(LevelHandlerTest, RetryKeepsLevelTemplateAndLocation)
     Saves().Save(SaveKeys::LocationIndex, 1);
     Boot();
     Controls::LevelHandler* survivor = &Handler();
-    Controls::GameControl* firstGame = &Game();
+    // By reference, not address: the allocator may put the new controller
+    // where the old one was.
+    const Engine::Ref<Controls::GameControl> firstGame = &Game();
     int restarts = 0;
     Handler().OnRestart.Subscribe([&] { ++restarts; });
 
@@ -131,7 +134,7 @@ TEST_F(LevelHandlerTest, RetryKeepsLevelTemplateAndLocation)
     EXPECT_EQ(mainBuilds, 2);
     EXPECT_EQ(&Handler(), survivor) << "the handler survives; the scene's copy removed itself";
     EXPECT_EQ(engine.Scenes().FindObjectsOfType<Controls::LevelHandler>().size(), 1u);
-    EXPECT_NE(&Game(), firstGame);
+    EXPECT_EQ(firstGame.Get(), nullptr) << "the first scene's controller went with it";
     EXPECT_EQ(Handler().LevelTextIndex(), 12);
     EXPECT_EQ(Game().LevelDataIndex(), 2);
     EXPECT_EQ(SpawnedLevel(), "Level_2");
