@@ -30,15 +30,13 @@
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
 #include "game/progression/MoneyHolder.h"
-#include "game/ui/UISpawner.h"
 #include "game/ui/framework/AnimatedScreen.h"
-#include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
-#include "game/ui/framework/ViewsSorter.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "sdk/Haptics.h"
 #include "sdk/Reachability.h"
+#include "tests/support/UiReset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,10 +142,7 @@ ContentGame::~ContentGame()
 
 void ContentGame::ResetProcessState()
 {
-    Module::Ui::UiScreenManager::ResetInstance();
-    Module::Ui::UiEventSystem::Reset();
-    Module::Ui::ViewsSorter::Initialize();
-    UI::UISpawner::ResetInstance();
+    Testing::ResetUi();
     UI::DragAreaHolder::ResetInstance();
     Controls::ScopeController::ResetEvents();
     Controls::ScopeController::ResetInstance();

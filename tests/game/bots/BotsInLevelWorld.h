@@ -40,6 +40,7 @@
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/weapons/WeaponData.h"
 #include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/UiReset.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -85,7 +86,7 @@ class BotsInLevelWorld : public ::testing::Test
 protected:
     BotsInLevelWorld()
     {
-        ResetUi();
+        Testing::ResetUi();
         std::filesystem::copy(LONGSHOT_CONTENT_DIR, dir.Path(), std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(dir.Path() / "levels" / "test");
         std::ofstream(dir.Path() / "levels" / "test" / "Level_Bots.json") << BotsTestLevel;
@@ -116,15 +117,7 @@ protected:
     {
         engine.Scenes().DestroyAll();
         Engine::Storage::Reset();
-        ResetUi();
-    }
-
-    static void ResetUi()
-    {
-        Module::Ui::UiScreenManager::ResetInstance();
-        Module::Ui::UiEventSystem::Reset();
-        Module::Ui::ViewsSorter::Initialize();
-        UI::UISpawner::ResetInstance();
+        Testing::ResetUi();
     }
 
     bool Ready() const { return holder && game && player && enemy1 && enemy2 && citizen; }

@@ -4,12 +4,11 @@
 #include "game/progression/SaveKeys.h"
 #include "game/ui/UISpawner.h"
 #include "game/ui/framework/DialogScreenSettings.h"
-#include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
-#include "game/ui/framework/ViewsSorter.h"
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/weapons/WeaponsController.h"
 #include "tests/game/progression/GameWorld.h"
+#include "tests/support/UiReset.h"
 
 #include <string>
 
@@ -39,7 +38,7 @@ class BetweenLevelsTest : public GameWorld, public ::testing::WithParamInterface
 protected:
     BetweenLevelsTest()
     {
-        ResetUi();
+        Testing::ResetUi();
         Engine::UiSystem::Of(engine).screenSize = {1080.0f, 1920.0f};
         auto& manager = CreateWith<Module::Ui::UiScreenManager>("UiScreenManager");
         manager.viewsStorage =
@@ -52,15 +51,7 @@ protected:
     ~BetweenLevelsTest() override
     {
         DestroyAllObjects();
-        ResetUi();
-    }
-
-    static void ResetUi()
-    {
-        Module::Ui::UiScreenManager::ResetInstance();
-        Module::Ui::UiEventSystem::Reset();
-        Module::Ui::ViewsSorter::Initialize();
-        UI::UISpawner::ResetInstance();
+        Testing::ResetUi();
     }
 
     bool Shows(const char* key) const { return Module::Ui::UiScreenManager::Instance->IsScreenActive(key); }

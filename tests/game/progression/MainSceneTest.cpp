@@ -11,12 +11,10 @@
 #include "game/progression/LocationsHolder.h"
 #include "game/progression/MoneyHolder.h"
 #include "game/progression/SaveKeys.h"
-#include "game/ui/UISpawner.h"
-#include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
-#include "game/ui/framework/ViewsSorter.h"
 #include "game/weapons/WeaponsController.h"
 #include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/UiReset.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -61,19 +59,11 @@ public:
 class MainSceneTest : public ::testing::Test
 {
 protected:
-    MainSceneTest() { ResetUi(); }
+    MainSceneTest() { Testing::ResetUi(); }
     ~MainSceneTest() override
     {
         Engine::Storage::Reset();
-        ResetUi();
-    }
-
-    static void ResetUi()
-    {
-        Module::Ui::UiScreenManager::ResetInstance();
-        Module::Ui::UiEventSystem::Reset();
-        Module::Ui::ViewsSorter::Initialize();
-        UI::UISpawner::ResetInstance();
+        Testing::ResetUi();
     }
 
     static bool Shows(const char* key) { return Module::Ui::UiScreenManager::Instance->IsScreenActive(key); }

@@ -17,6 +17,7 @@
 #include "game/ui/framework/ViewsSorter.h"
 #include "game/ui/framework/ViewsStorage.h"
 #include "tests/support/TestWorld.h"
+#include "tests/support/UiReset.h"
 
 #include <memory>
 #include <string>
@@ -81,10 +82,7 @@ protected:
     static void ResetStatics()
     {
         RecordingScreen::calls.clear();
-        Module::Ui::UiScreenManager::ResetInstance();
-        Module::Ui::UiEventSystem::Reset();
-        Module::Ui::ViewsSorter::Initialize();
-        UI::UISpawner::ResetInstance();
+        Testing::ResetUi();
     }
 
     // A full-screen recording screen with the shipped screen animator and a

@@ -20,8 +20,6 @@
 #include "game/toolkit/settings/SDKSettings.h"
 #include "game/ui/UISpawner.h"
 #include "game/ui/framework/DialogScreenSettings.h"
-#include "game/ui/framework/UiEventSystem.h"
-#include "game/ui/framework/ViewsSorter.h"
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
@@ -30,6 +28,7 @@
 #include "sdk/Reachability.h"
 #include "tests/support/KeyFileForTests.h"
 #include "tests/support/ToolkitReset.h"
+#include "tests/support/UiReset.h"
 
 #include <fmt/format.h>
 #include <vector>
@@ -100,10 +99,7 @@ ResultScreensWorld::~ResultScreensWorld()
 
 void ResultScreensWorld::ResetStatics()
 {
-    Module::Ui::UiScreenManager::ResetInstance();
-    Module::Ui::UiEventSystem::Reset();
-    Module::Ui::ViewsSorter::Initialize();
-    UI::UISpawner::ResetInstance();
+    Testing::ResetUi();
     Controls::LevelHandler::ResetInstance();
 }
 
