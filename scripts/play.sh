@@ -4,7 +4,7 @@
 set -euo pipefail
 bin="$1"; shift || true
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play: no display found, playing headless with the robot player (--headless --autoplay)"
-  exec "$bin" --headless --autoplay "$@"
+  echo "play: no display found, playing the first location headless with the robot player (--headless --autoplay --levels 10)"
+  exec "$bin" --headless --autoplay --levels 10 "$@"
 fi
 exec "$bin" "$@"
