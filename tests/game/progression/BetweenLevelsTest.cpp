@@ -1,14 +1,9 @@
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/UiSystem.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/SaveKeys.h"
-#include "game/ui/UISpawner.h"
-#include "game/ui/framework/DialogScreenSettings.h"
 #include "game/ui/framework/UiScreenManager.h"
-#include "game/ui/framework/ViewsStorage.h"
 #include "game/weapons/WeaponsController.h"
-#include "tests/game/progression/GameWorld.h"
-#include "tests/support/UiReset.h"
+#include "tests/support/GameWorld.h"
 
 #include <string>
 
@@ -36,23 +31,7 @@ void PrintTo(const WalkCase& c, std::ostream* out)
 class BetweenLevelsTest : public GameWorld, public ::testing::WithParamInterface<WalkCase>
 {
 protected:
-    BetweenLevelsTest()
-    {
-        Testing::ResetUi();
-        Engine::UiSystem::Of(engine).screenSize = {1080.0f, 1920.0f};
-        auto& manager = CreateWith<Module::Ui::UiScreenManager>("UiScreenManager");
-        manager.viewsStorage =
-            content->LoadAsset<Module::Ui::ViewsStorage>(Module::Ui::ViewsStorage::ContentPath);
-        manager.dialogPopupSettings = content->LoadAsset<Module::Ui::DialogScreenSettings>(
-            Module::Ui::DialogScreenSettings::ContentPath);
-        onBuildMain = [](Engine::Engine& world)
-        { world.CreateObject("UISpawner").AddComponent<UI::UISpawner>(); };
-    }
-    ~BetweenLevelsTest() override
-    {
-        DestroyAllObjects();
-        Testing::ResetUi();
-    }
+    BetweenLevelsTest() { UseShippedScreens(); }
 
     bool Shows(const char* key) const { return Module::Ui::UiScreenManager::Instance->IsScreenActive(key); }
 

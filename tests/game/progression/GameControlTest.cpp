@@ -12,7 +12,7 @@
 #include "game/progression/SaveKeys.h"
 #include "game/weapons/WeaponsController.h"
 #include "sdk/Haptics.h"
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include <string>
 #include <vector>

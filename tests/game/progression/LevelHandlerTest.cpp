@@ -3,7 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "game/progression/SaveKeys.h"
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "game/progression/MissionsSystem.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/progression/LocationsHolder.h"
 
 #include "game/progression/SaveKeys.h"
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include <map>
 

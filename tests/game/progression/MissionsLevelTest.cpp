@@ -2,7 +2,7 @@
 #include "game/bots/BotBase.h"
 #include "game/bots/BotsHolder.h"
 #include "game/progression/MissionsSystem.h"
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 namespace
 {

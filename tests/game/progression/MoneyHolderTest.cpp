@@ -2,7 +2,7 @@
 
 #include "game/common/FloatToUiExtension.h"
 #include "game/progression/SaveKeys.h"
-#include "tests/game/progression/ProgressionWorld.h"
+#include "tests/support/ProgressionWorld.h"
 
 #include <vector>
 

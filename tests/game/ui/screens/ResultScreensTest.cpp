@@ -188,7 +188,7 @@ TEST_F(ResultScreensTest, NextBeforeTheBarIsFullPaysOnceStoresTheProgressAndOffe
     EXPECT_FLOAT_EQ(Money(), 60.0f);
     EXPECT_FLOAT_EQ(StoredFill(), 1.0f) << "the progress of this win is kept";
     EXPECT_EQ(Handler().LevelTextIndex(), 2) << "straight on to the next level";
-    StepUntilReloaded();
+    StepUntilLoaded();
     WaitForTheBar();
     EXPECT_FALSE(Shows("RewardScreen"));
     EXPECT_EQ(mainBuilds, 2) << "no second pass through the level end";
@@ -265,7 +265,7 @@ TEST_F(ResultScreensTest, RetryRestartsTheSameLevelWithNoScreenLeftButTheHud)
     Sdk::Haptics::ResetForTests();
     Tap(*Active<UI::LoseScreen>("Lose"), Retry);
     EXPECT_THAT(Sdk::Haptics::Played(), ElementsAre(Sdk::HapticType::Selection));
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 2);
     EXPECT_EQ(Handler().LevelTextIndex(), 4);
     EXPECT_FALSE(Shows("Lose"));
@@ -301,7 +301,7 @@ TEST_F(ResultScreensTest, HomeSetsTheTimeScaleBackBeforeTheRestart)
     Tap(*Active<UI::PauseScreen>("PauseScreen"), Home);
     EXPECT_THAT(scaleAtRestart, ElementsAre(1.0f));
     restart.Disconnect();
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 2);
     EXPECT_FALSE(Shows("PauseScreen"));
 }
@@ -323,7 +323,7 @@ TEST_F(ResultScreensTest, RetryAndHomeAskForTheirInterstitialsWithoutWaitingForT
     EXPECT_EQ(ads.playedLvl(), 1);
     ASSERT_TRUE(Sdk::AdMediation::Instance().CurrentOverlay());
     EXPECT_EQ(Sdk::AdMediation::Instance().CurrentOverlay()->placement, "On Level Failed");
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 2) << "the restart does not wait for the ad";
     PumpSdk(0);
     ASSERT_TRUE(Sdk::AdMediation::Instance().PressClose());
@@ -337,7 +337,7 @@ TEST_F(ResultScreensTest, RetryAndHomeAskForTheirInterstitialsWithoutWaitingForT
     EXPECT_EQ(ads.playedLvl(), 2);
     ASSERT_TRUE(Sdk::AdMediation::Instance().CurrentOverlay());
     EXPECT_EQ(Sdk::AdMediation::Instance().CurrentOverlay()->placement, "return_to_menu");
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 3);
 }
 
@@ -425,7 +425,7 @@ TEST_F(ResultScreensTest, ARewardedAdWatchedToTheEndUnlocksAndSelectsTheWeapon)
     EXPECT_TRUE(logs.Contains("RW complete finish"));
     EXPECT_FALSE(Shows("RewardScreen"));
     EXPECT_EQ(Handler().LevelTextIndex(), 2);
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 2);
 }
 
@@ -438,7 +438,7 @@ TEST_F(ResultScreensTest, NoThanksDeclinesTheWeaponWhichStaysTheOffer)
     Tap(unlock, NoThanks); // the level moves on and "Main" is loaded again
     EXPECT_THAT(Sdk::Haptics::Played(), ElementsAre(Sdk::HapticType::Selection));
     EXPECT_FALSE(Shows("RewardScreen"));
-    StepUntilReloaded();
+    StepUntilLoaded();
     EXPECT_EQ(mainBuilds, 2);
 
     // Declined and stored so; still locked, and the next win fills the bar

@@ -1,25 +1,40 @@
-#include "tests/game/progression/GameWorld.h"
+#include "tests/support/GameWorld.h"
 
 #include "engine/content/RegisterEngineTypes.h"
 #include "engine/content/Template.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/InputHandler.h"
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/MoneyHolder.h"
+#include "game/ui/UISpawner.h"
+#include "game/ui/framework/DialogScreenSettings.h"
+#include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/framework/ViewsStorage.h"
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
+#include "tests/support/UiReset.h"
 
+#include <filesystem>
 #include <fmt/format.h>
 
 namespace
 {
+// The shipped content, found from this file's place in the source tree
+// (tests/support/ -> content/): the support library is built without the test
+// executables' content-path definition.
+std::string ShippedContentDirectory()
+{
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content").string();
+}
+
 std::shared_ptr<Engine::ContentDatabase> SharedContent()
 {
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     RegisterGameTypes(Engine::TypeRegistry::Global());
-    return std::make_shared<Engine::ContentDatabase>(LONGSHOT_CONTENT_DIR);
+    return std::make_shared<Engine::ContentDatabase>(ShippedContentDirectory());
 }
 } // namespace
 
@@ -40,22 +55,37 @@ GameWorld::GameWorld() : content(SharedContent())
 GameWorld::~GameWorld()
 {
     DestroyAllObjects();
+    if (_shippedScreens)
+        Testing::ResetUi();
 }
 
-void GameWorld::UseLevels(int count)
+void GameWorld::UseLevels(int count, const std::string& setupFields)
 {
     levels->levels.clear();
+    const std::string more = setupFields.empty() ? std::string() : ", " + setupFields;
     for (int i = 0; i < count; ++i)
     {
         auto level =
             content->ParseTemplate(fmt::format(R"({{"name": "Level_{}", "components": [{{"type": "LevelSetup",
-                "fields": {{"levelMissions": [{{"botType": "Enemy"}}], "playerWeapon": "Sniper"}}}}],
+                "fields": {{"levelMissions": [{{"botType": "Enemy"}}], "playerWeapon": "Sniper"{}}}}}],
                 "children": [{{"name": "Bots", "components": [{{"type": "BotsHolder"}}]}},
                              {{"name": "PlayerMarker"}}]}})",
-                                               i),
+                                               i, more),
                                    fmt::format("levels/test/Level_{}.json", i));
         levels->levels.push_back(Engine::TemplateRef<Controls::LevelSetup>{level});
     }
+}
+
+void GameWorld::UseShippedScreens()
+{
+    Testing::ResetUi();
+    _shippedScreens = true;
+    Engine::UiSystem::Of(engine).screenSize = {1080.0f, 1920.0f};
+    auto& manager = CreateWith<Module::Ui::UiScreenManager>("UiScreenManager");
+    manager.viewsStorage =
+        content->LoadAsset<Module::Ui::ViewsStorage>(Module::Ui::ViewsStorage::ContentPath);
+    manager.dialogPopupSettings =
+        content->LoadAsset<Module::Ui::DialogScreenSettings>(Module::Ui::DialogScreenSettings::ContentPath);
 }
 
 void GameWorld::UseExtraScenes(std::vector<std::string> names)
@@ -77,6 +107,8 @@ void GameWorld::BuildMain(Engine::Engine& world)
     locationsHolder->locationStorage = locations;
     auto* game = world.CreateObject("Game").AddComponent<Controls::GameControl>();
     game->levelsData = levels;
+    if (_shippedScreens)
+        world.CreateObject("UISpawner").AddComponent<UI::UISpawner>();
     if (onBuildMain)
         onBuildMain(world);
 }

@@ -6,7 +6,7 @@
 #include "game/progression/LevelsData.h"
 #include "game/progression/LocationsHolder.h"
 #include "game/progression/LocationsStorage.h"
-#include "tests/game/progression/ProgressionWorld.h"
+#include "tests/support/ProgressionWorld.h"
 
 #include <functional>
 #include <memory>
@@ -24,8 +24,14 @@ protected:
     GameWorld();
     ~GameWorld() override;
 
-    // `count` level templates; template i is named "Level_i".
-    void UseLevels(int count);
+    // `count` level templates; template i is named "Level_i". `setupFields`
+    // are more LevelSetup fields for every level, as JSON members.
+    void UseLevels(int count, const std::string& setupFields = {});
+    // The shipped screens over the level: a surviving screen manager with the
+    // shipped views and dialog settings, a UI spawner in every build of
+    // "Main", and a phone-sized screen. The process-wide UI is reset here and
+    // when the world goes.
+    void UseShippedScreens();
     // Scenes of the build besides "Main" (which is always first).
     void UseExtraScenes(std::vector<std::string> names);
     // Loads "Main" and runs its first frame.
@@ -53,4 +59,5 @@ private:
     void BuildMain(Engine::Engine& world);
     std::vector<std::string> _extraScenes;
     bool _scenesInstalled = false;
+    bool _shippedScreens = false;
 };

@@ -1,4 +1,4 @@
-#include "tests/game/progression/ProgressionWorld.h"
+#include "tests/support/ProgressionWorld.h"
 
 #include "engine/storage/Storage.h"
 
