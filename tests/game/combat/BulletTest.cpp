@@ -29,10 +29,10 @@ protected:
 
 TEST_F(BulletTest, FlyingProjectileThatNeverArrivesIsRemovedAfterThreeRealSeconds)
 {
-    WeaponSpec spec;
-    spec.teleport = false;
-    spec.shootDistance = 0.1f; // 200 units/s moves 3.3 a frame: it passes the point
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.teleport = false;
+    setup.shootDistance = 0.1f; // 200 units/s moves 3.3 a frame: it passes the point
+    MakePlayer(setup);
     engine.time.timeScale = 0.5f;
     const float launched = engine.time.unscaledTime;
     Fire({0.0f, 0.0f, 11.6f}, false);
@@ -48,9 +48,9 @@ TEST_F(BulletTest, FlyingProjectileThatNeverArrivesIsRemovedAfterThreeRealSecond
 
 TEST_F(BulletTest, LaunchAtItsOwnPositionArrivesAtOnceWithoutMoving)
 {
-    WeaponSpec spec;
-    spec.teleport = false;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.teleport = false;
+    MakePlayer(setup);
     const glm::vec3 muzzle = CurrentWeapon().aimLaunchPoint->GetTransform().GetPosition();
     Weapons::Bullet& bullet = Fire(muzzle, false);
     EXPECT_EQ(bullet.Direction(), glm::vec3(0.0f));
@@ -60,9 +60,9 @@ TEST_F(BulletTest, LaunchAtItsOwnPositionArrivesAtOnceWithoutMoving)
 
 TEST_F(BulletTest, TeleportedProjectileLandsAfterItsDelayAndLeavesHalfASecondLater)
 {
-    WeaponSpec spec;
-    spec.teleportDelay = 0.25f;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.teleportDelay = 0.25f;
+    MakePlayer(setup);
     const float launched = engine.time.unscaledTime;
     Weapons::Bullet& bullet = Fire({0.0f, 0.0f, 20.0f}, true);
     StepSeconds(0.2f);
@@ -78,9 +78,9 @@ TEST_F(BulletTest, TeleportedProjectileLandsAfterItsDelayAndLeavesHalfASecondLat
 
 TEST_F(BulletTest, PoolGrowsToThePeakNumberInFlightAndThenReuses)
 {
-    WeaponSpec spec;
-    spec.teleportDelay = 0.1f;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.teleportDelay = 0.1f;
+    MakePlayer(setup);
     Weapons::Weapon& weapon = CurrentWeapon();
 
     for (int i = 0; i < 3; ++i)
@@ -101,10 +101,10 @@ TEST_F(BulletTest, PoolGrowsToThePeakNumberInFlightAndThenReuses)
 
 TEST_F(BulletTest, ReusedProjectileFliesOnlyItsNewShot)
 {
-    WeaponSpec spec;
-    spec.teleport = false;
-    spec.shootForce = 60.0f;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.teleport = false;
+    setup.shootForce = 60.0f;
+    MakePlayer(setup);
     Fire({0.0f, 0.0f, 3.0f}, false);
     StepSeconds(0.5f);
     ASSERT_EQ(removals.size(), 1u);
@@ -133,14 +133,14 @@ class RocketTest : public BulletTest
 protected:
     void SetUpRocket()
     {
-        WeaponSpec spec;
-        spec.category = WeaponCategory::Rocket;
-        spec.teleport = false;
-        spec.bulletType = "RocketBullet";
-        spec.shootForce = 60.0f; // one unit a frame: within its arrival radius
-        spec.explodeDelay = 1.0f;
-        spec.damage = 120.0f;
-        MakePlayer(spec);
+        WeaponSetup setup;
+        setup.category = WeaponCategory::Rocket;
+        setup.teleport = false;
+        setup.bulletType = "RocketBullet";
+        setup.shootForce = 60.0f; // one unit a frame: within its arrival radius
+        setup.explodeDelay = 1.0f;
+        setup.damage = 120.0f;
+        MakePlayer(setup);
         Step();
     }
 };

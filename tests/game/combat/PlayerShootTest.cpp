@@ -30,10 +30,10 @@ protected:
 
 TEST_F(PlayerShootTest, RifleFiresEveryFireRateWhileFocusedAndCancelsTheScopeWhenDry)
 {
-    WeaponSpec spec;
-    spec.category = WeaponCategory::Riffle;
-    spec.ammo = 3;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.category = WeaponCategory::Riffle;
+    setup.ammo = 3;
+    MakePlayer(setup);
     Controls::ScopeController& scope = MakeScope();
     const float fireRate = config->FireRate();
     ASSERT_GT(fireRate, 0.05f);
@@ -61,10 +61,10 @@ TEST_F(PlayerShootTest, RifleFiresEveryFireRateWhileFocusedAndCancelsTheScopeWhe
 
 TEST_F(PlayerShootTest, ReleasingTheRifleStopsAutomaticFire)
 {
-    WeaponSpec spec;
-    spec.category = WeaponCategory::Riffle;
-    spec.ammo = 30;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.category = WeaponCategory::Riffle;
+    setup.ammo = 30;
+    MakePlayer(setup);
     MakeScope();
     PressAndFocus();
     StepSeconds(config->FireRate() * 1.5f);
@@ -95,9 +95,9 @@ TEST_F(PlayerShootTest, OneShotWeaponFiresOnFocusReleaseButNotOnCancel)
         DestroyAllObjects();
         Controls::ScopeController::ResetEvents();
         shots.clear();
-        WeaponSpec spec;
-        spec.category = c.category;
-        MakePlayer(spec);
+        WeaponSetup setup;
+        setup.category = c.category;
+        MakePlayer(setup);
         Controls::ScopeController& scope = MakeScope();
         PressAndFocus();
         if (c.cancel)
@@ -111,9 +111,9 @@ TEST_F(PlayerShootTest, OneShotWeaponFiresOnFocusReleaseButNotOnCancel)
 
 TEST_F(PlayerShootTest, EmptyMagazineReleaseFiresNothingAndReloads)
 {
-    WeaponSpec spec;
-    spec.ammo = 1;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.ammo = 1;
+    MakePlayer(setup);
     Controls::ScopeController& scope = MakeScope();
     shoot->Shoot();
     ASSERT_EQ(shoot->Ammo(), 0);
@@ -131,9 +131,9 @@ TEST_F(PlayerShootTest, EmptyMagazineReleaseFiresNothingAndReloads)
 
 TEST_F(PlayerShootTest, ReloadRunsOnTheRealClockWhileGameTimeIsSlowed)
 {
-    WeaponSpec spec;
-    spec.ammo = 1;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.ammo = 1;
+    MakePlayer(setup);
     MakeScope();
     std::vector<float> reloads;
     shoot->OnReload.Subscribe([&](float duration) { reloads.push_back(duration); });
@@ -159,16 +159,16 @@ TEST_F(PlayerShootTest, ReloadRunsOnTheRealClockWhileGameTimeIsSlowed)
 TEST_F(PlayerShootTest, MissSpendsACartridgeAndShowsNoImpact)
 {
     MakeManager();
-    WeaponSpec spec;
-    spec.shootFX = FxEnum::StoneShoot;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.shootFX = FxEnum::StoneShoot;
+    MakePlayer(setup);
     const std::size_t effectsBefore = EffectCount();
     std::vector<bool> arrivals;
     CurrentWeapon().OnTargetShoot.Subscribe([&](glm::vec3, bool hit) { arrivals.push_back(hit); });
 
     shoot->Shoot();
     StepSeconds(0.2f);
-    EXPECT_EQ(shoot->Ammo(), spec.ammo - 1);
+    EXPECT_EQ(shoot->Ammo(), setup.ammo - 1);
     ASSERT_EQ(arrivals.size(), 1u);
     EXPECT_FALSE(arrivals[0]);
     auto playing = engine.Scenes().FindObjectsOfType<Engine::ParticleSystem>(false);
@@ -183,9 +183,9 @@ TEST_F(PlayerShootTest, MissSpendsACartridgeAndShowsNoImpact)
 TEST_F(PlayerShootTest, HitShowsTheImpactEffect)
 {
     MakeManager();
-    WeaponSpec spec;
-    spec.shootFX = FxEnum::StoneShoot;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.shootFX = FxEnum::StoneShoot;
+    MakePlayer(setup);
     MakeTarget({0.0f, 0.0f, 10.0f}, "Untagged");
     shoot->Shoot();
     StepSeconds(0.2f);
@@ -216,11 +216,11 @@ TEST_F(PlayerShootTest, ShotAtATargetAttacksItsReceiverWithTheWeaponDamage)
         SCOPED_TRACE(c.name);
         DestroyAllObjects();
         damages.clear();
-        WeaponSpec spec;
-        spec.teleport = c.teleport;
-        spec.shootForce = 60.0f; // a unit a frame, so a flying shot meets its point
-        spec.damage = 42.0f;
-        MakePlayer(spec);
+        WeaponSetup setup;
+        setup.teleport = c.teleport;
+        setup.shootForce = 60.0f; // a unit a frame, so a flying shot meets its point
+        setup.damage = 42.0f;
+        MakePlayer(setup);
         MakeTarget({0.0f, 0.0f, 10.0f}, c.tag);
         Step();
         shoot->Shoot();
@@ -233,10 +233,10 @@ TEST_F(PlayerShootTest, ShotAtATargetAttacksItsReceiverWithTheWeaponDamage)
 
 TEST_F(PlayerShootTest, EndedLevelFiresNothingMore)
 {
-    WeaponSpec spec;
-    spec.category = WeaponCategory::Riffle;
-    spec.ammo = 30;
-    MakePlayer(spec);
+    WeaponSetup setup;
+    setup.category = WeaponCategory::Riffle;
+    setup.ammo = 30;
+    MakePlayer(setup);
     Controls::ScopeController& scope = MakeScope();
     shoot->StopShoot(true);
     PressAndFocus();
@@ -251,13 +251,13 @@ TEST_F(PlayerShootTest, MenuSelectionReequipsOnlyTheLevelsCategory)
     Controls::WeaponsController::ResetInstance();
     Controls::LevelSetup::ResetInstance();
     auto catalogue = std::make_shared<SO::WeaponsData>();
-    WeaponSpec sniper;
+    WeaponSetup sniper;
     auto first = MakeData(sniper);
     first->saveKey = "S1";
     auto second = MakeData(sniper);
     second->saveKey = "S2";
     second->type = WeaponType::Sniper_2;
-    WeaponSpec rocket;
+    WeaponSetup rocket;
     rocket.category = WeaponCategory::Rocket;
     auto launcher = MakeData(rocket);
     launcher->saveKey = "R1";

@@ -25,7 +25,7 @@
 class ShooterFixture : public EffectsFixture
 {
 protected:
-    struct WeaponSpec
+    struct WeaponSetup
     {
         WeaponCategory category = WeaponCategory::Sniper;
         bool teleport = true;
@@ -58,19 +58,19 @@ protected:
         Controls::ScopeController::ResetInstance();
     }
 
-    std::shared_ptr<SO::WeaponData> MakeData(const WeaponSpec& spec)
+    std::shared_ptr<SO::WeaponData> MakeData(const WeaponSetup& setup)
     {
         auto data = std::make_shared<SO::WeaponData>();
-        data->category = spec.category;
-        data->teleportBullet = spec.teleport;
-        data->teleportDelay = spec.teleportDelay;
-        data->shootForce = spec.shootForce;
-        data->damage = spec.damage;
-        data->damageUpgrade.min = spec.damage;
-        data->ammoCount = spec.ammo;
-        data->ammoUpgrade.min = static_cast<float>(spec.ammo);
-        data->shootFX = spec.shootFX;
-        data->explodeDelay = spec.explodeDelay;
+        data->category = setup.category;
+        data->teleportBullet = setup.teleport;
+        data->teleportDelay = setup.teleportDelay;
+        data->shootForce = setup.shootForce;
+        data->damage = setup.damage;
+        data->damageUpgrade.min = setup.damage;
+        data->ammoCount = setup.ammo;
+        data->ammoUpgrade.min = static_cast<float>(setup.ammo);
+        data->shootFX = setup.shootFX;
+        data->explodeDelay = setup.explodeDelay;
         data->shootMaxDistance = 50.0f;
         data->weaponPrefab = content.ParseTemplate(R"({"name": "Gun",
             "components": [{"type": "Weapon", "fields": {
@@ -81,25 +81,26 @@ protected:
                 {"name": "Aim", "children": [{"name": "Muzzle", "transform": {"position": [0, 0, 0.5]}}]}]})",
                                                    "templates/test/Gun.json");
         std::string rocketFields;
-        if (spec.bulletType == "RocketBullet")
+        if (setup.bulletType == "RocketBullet")
             rocketFields = R"(, "explodeCollider": {"ref": "Blast", "component": "SphereCollider"},
                               "explodeNotifier": {"ref": "Blast", "component": "CollisionNotifier"})";
-        data->bulletPrefab = content.ParseTemplate(
-            R"({"name": "Shot", "components": [{"type": ")" + spec.bulletType + R"(", "fields": {
-                "shootDistance": )" +
-                std::to_string(spec.shootDistance) + R"(, "model": {"ref": "Model"})" + rocketFields + R"(}}],
+        data->bulletPrefab =
+            content.ParseTemplate(R"({"name": "Shot", "components": [{"type": ")" + setup.bulletType +
+                                      R"(", "fields": {
+                "shootDistance": )" + std::to_string(setup.shootDistance) +
+                                      R"(, "model": {"ref": "Model"})" + rocketFields + R"(}}],
             "children": [{"name": "Model"},
                 {"name": "Blast", "components": [
                     {"type": "SphereCollider", "fields": {"isTrigger": true, "radius": 2}},
                     {"type": "CollisionNotifier"}]}]})",
-            "templates/test/Shot" + spec.bulletType + ".json");
+                                  "templates/test/Shot" + setup.bulletType + ".json");
         return data;
     }
 
     // A player holding the weapon, started (it has had its first frame).
-    Player::PlayerShoot& MakePlayer(const WeaponSpec& spec)
+    Player::PlayerShoot& MakePlayer(const WeaponSetup& setup)
     {
-        config = std::make_unique<Weapons::WeaponConfig>(MakeData(spec));
+        config = std::make_unique<Weapons::WeaponConfig>(MakeData(setup));
         Engine::SceneObject& body = CreateObject("Player");
         shoot = body.AddComponent<Player::PlayerShoot>();
         Step();
