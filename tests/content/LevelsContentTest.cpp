@@ -27,10 +27,7 @@
 #include "game/progression/LocationsStorage.h"
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/SaveKeys.h"
-#include "game/ui/UISpawner.h"
-#include "game/ui/framework/UiEventSystem.h"
-#include "game/ui/framework/UiScreenManager.h"
-#include "game/ui/framework/ViewsSorter.h"
+#include "tests/support/UiReset.h"
 
 #include <cmath>
 #include <filesystem>
@@ -97,7 +94,7 @@ class LevelWorld : public ::testing::Test
 protected:
     LevelWorld()
     {
-        ResetUi();
+        Testing::ResetUi();
         Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
         RegisterGameTypes(Engine::TypeRegistry::Global());
         Engine::Storage::OpenInMemory();
@@ -113,15 +110,7 @@ protected:
                     std::cerr << "  [log] " << line.text << "\n";
         engine.Scenes().DestroyAll();
         Engine::Storage::Reset();
-        ResetUi();
-    }
-
-    static void ResetUi()
-    {
-        Module::Ui::UiScreenManager::ResetInstance();
-        Module::Ui::UiEventSystem::Reset();
-        Module::Ui::ViewsSorter::Initialize();
-        UI::UISpawner::ResetInstance();
+        Testing::ResetUi();
     }
 
     // The level is played where a player first meets it: with its number in
