@@ -17,24 +17,15 @@
 #include "game/weapons/WeaponsData.h"
 #include "tests/support/UiReset.h"
 
-#include <filesystem>
 #include <fmt/format.h>
 
 namespace
 {
-// The shipped content, found from this file's place in the source tree
-// (tests/support/ -> content/): the support library is built without the test
-// executables' content-path definition.
-std::string ShippedContentDirectory()
-{
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content").string();
-}
-
 std::shared_ptr<Engine::ContentDatabase> SharedContent()
 {
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     RegisterGameTypes(Engine::TypeRegistry::Global());
-    return std::make_shared<Engine::ContentDatabase>(ShippedContentDirectory());
+    return std::make_shared<Engine::ContentDatabase>(std::string(LONGSHOT_CONTENT_DIR));
 }
 } // namespace
 
