@@ -90,6 +90,9 @@
 #include "game/ui/widgets/DragArea.h"
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "game/ui/widgets/HealthBar.h"
+#include "game/ui/widgets/KeyCounterUI.h"
+#include "game/ui/widgets/MissionUI.h"
+#include "game/ui/widgets/MissionsUI.h"
 #include "game/ui/widgets/ProgressStepUI.h"
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
@@ -188,6 +191,9 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::DragAreaHolder>();
     registry.Register<UI::HealthBar>();
     registry.Register<UI::ProgressStepUI>();
+    registry.Register<UI::MissionUI>();
+    registry.Register<UI::MissionsUI>();
+    registry.Register<UI::KeyCounterUI>();
 
     // toolkit
     registry.Register<Korrin::KorrinToolKit::Runtime::SDKInitializer>();
