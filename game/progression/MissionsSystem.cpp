@@ -47,6 +47,7 @@ void MissionsSystem::Initialize()
     // A second call starts over instead of listening twice.
     StopListening();
     _missions.clear();
+    _inLevelOrder.clear();
     _level.Reset();
     _winCalled = false;
     _initialized = true;
@@ -70,7 +71,9 @@ void MissionsSystem::GatherMissions(LevelSetup& level)
     {
         // A second mission of a kind would never see its own deaths; the
         // first one stands so the level can still be played and won.
-        if (!_missions.emplace(mission.botType, &mission).second)
+        if (_missions.emplace(mission.botType, &mission).second)
+            _inLevelOrder.push_back(&mission);
+        else
             Engine::Log::Error(
                 "MissionsSystem: level \"{}\" has a second \"{}\" mission; only the first counts",
                 level.GetName(), KindName(mission.botType));

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace Engine
 {
@@ -40,6 +41,8 @@ public:
 
     // The level template's own records, one per kind.
     const std::map<BotType, Mission*>& Missions() const { return _missions; }
+    // The same records in the order the level lists them (the widgets' order).
+    const std::vector<Mission*>& MissionsInLevelOrder() const { return _inLevelOrder; }
     bool IsInitialized() const { return _initialized; }
 
     // Called once by the game controller on its first frame, after the
@@ -62,6 +65,7 @@ private:
     void CheckCompletion();
 
     std::map<BotType, Mission*> _missions;
+    std::vector<Mission*> _inLevelOrder;
     // The records live in the spawned level; if it is gone, so are they.
     Engine::Ref<LevelSetup> _level;
     Engine::Ref<Bots::BotsHolder> _listenedHolder;

@@ -8,10 +8,7 @@
 #include "game/progression/GameLabels.h"
 #include "game/progression/MissionsSystem.h"
 
-#include <algorithm>
-#include <functional>
 #include <glm/common.hpp>
-#include <utility>
 
 namespace UI
 {
@@ -65,16 +62,8 @@ void MissionsUI::CreateEntries(const Controls::MissionsSystem& missions)
         Engine::Log::Warning("MissionsUI '{}': no entry template; missions not shown", GetName());
         return;
     }
-    // The map is keyed by kind, but its records are the level template's own
-    // list, so their addresses give the order the level lists them in.
-    std::vector<std::pair<BotType, const Controls::Mission*>> inLevelOrder(missions.Missions().begin(),
-                                                                           missions.Missions().end());
-    std::sort(inLevelOrder.begin(), inLevelOrder.end(),
-              [](const auto& a, const auto& b)
-              { return std::less<const Controls::Mission*>()(a.second, b.second); });
-    for (const auto& [botType, mission] : inLevelOrder)
-        if (mission)
-            CreateEntry(botType, mission->count, missions);
+    for (const Controls::Mission* mission : missions.MissionsInLevelOrder())
+        CreateEntry(mission->botType, mission->count, missions);
     LayOut();
 }
 
