@@ -78,6 +78,13 @@ protected:
         }
         return "EnemyBullet";
     }
+
+    // The shipped player template, made in the scene; null when it does not load.
+    Engine::SceneObject* SpawnPlayer()
+    {
+        auto source = content.LoadTemplate("templates/player/Player.json");
+        return source ? Engine::Instantiate(engine, *source, nullptr) : nullptr;
+    }
 };
 
 TEST_F(WeaponContentTest, EveryCatalogueWeaponShootsItsTargetWithItsDamage)
@@ -120,9 +127,7 @@ TEST_F(WeaponContentTest, EveryCatalogueWeaponShootsItsTargetWithItsDamage)
 
 TEST_F(WeaponContentTest, PlayerTemplateWiresItsParts)
 {
-    auto source = content.LoadTemplate("templates/player/Player.json");
-    ASSERT_TRUE(source);
-    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    Engine::SceneObject* root = SpawnPlayer();
     ASSERT_NE(root, nullptr);
     auto* player = root->GetComponent<Player::PlayerBase>();
     ASSERT_NE(player, nullptr);
@@ -156,9 +161,7 @@ TEST_F(WeaponContentTest, NoShotFromTheEyeMeetsThePlayersOwnColliders)
 {
     // Aimed anywhere in a wide window, the view's ray leaves the player's
     // body without touching it: otherwise a downward shot hits the shooter.
-    auto source = content.LoadTemplate("templates/player/Player.json");
-    ASSERT_TRUE(source);
-    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    Engine::SceneObject* root = SpawnPlayer();
     ASSERT_NE(root, nullptr);
     Step();
     const Engine::Transform* eye = root->GetTransform().Find("Pivot");
@@ -179,9 +182,7 @@ TEST_F(WeaponContentTest, NoShotFromTheEyeMeetsThePlayersOwnColliders)
 
 TEST_F(WeaponContentTest, HitsOnHeadAndBodyZonesCostThePlayerTheSame)
 {
-    auto source = content.LoadTemplate("templates/player/Player.json");
-    ASSERT_TRUE(source);
-    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    Engine::SceneObject* root = SpawnPlayer();
     ASSERT_NE(root, nullptr);
     Step();
     auto* react = root->GetComponent<Player::PlayerReact>();
@@ -194,9 +195,7 @@ TEST_F(WeaponContentTest, HitsOnHeadAndBodyZonesCostThePlayerTheSame)
 }
 TEST_F(WeaponContentTest, EndOfLevelFreezesThePlayer)
 {
-    auto source = content.LoadTemplate("templates/player/Player.json");
-    ASSERT_TRUE(source);
-    Engine::SceneObject* root = Engine::Instantiate(engine, *source, nullptr);
+    Engine::SceneObject* root = SpawnPlayer();
     ASSERT_NE(root, nullptr);
     Step();
     auto* player = root->GetComponent<Player::PlayerBase>();
