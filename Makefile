@@ -1,6 +1,9 @@
 # Longshot: the two set-up commands are `make play` and `make test`.
 JOBS ?= $(shell nproc)
 GENERATOR := -G Ninja
+# Paths below the checkout's parent are hashed relative, so ccache hits carry
+# across checkouts side by side.
+export CCACHE_BASEDIR ?= $(abspath $(CURDIR)/..)
 
 .PHONY: play test bench deps build release validate format clean
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang
+  build-essential cmake ninja-build pkg-config clang ccache
   libsdl2-dev libepoxy-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libssl-dev libstb-dev fonts-dejavu-core libcli11-dev libfmt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
