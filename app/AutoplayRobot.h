@@ -16,6 +16,7 @@ class Camera;
 class SceneObject;
 class Transform;
 class Random;
+class Button;
 } // namespace Engine
 
 namespace Bots
@@ -26,6 +27,11 @@ class BotBase;
 namespace Module::Ui
 {
 class AnimatedScreen;
+}
+
+namespace UI
+{
+class UpgradesScreen;
 }
 
 namespace Entities
@@ -98,6 +104,9 @@ private:
     void Play(Engine::Engine& engine, View& view);
     void HoldAim(Engine::Engine& engine, View& view, glm::vec3 point);
     bool TapScreenButton(Engine::Engine& engine);
+    // The buy button of the upgrade worth most for its price that the
+    // player can pay, or null.
+    Engine::Button* ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen);
     void TapPlayArea(Engine::Engine& engine);
 
     Bots::BotBase* ChooseTarget(const View& view);
