@@ -30,6 +30,7 @@ struct LevelRecord
     int shots = 0;
     int headShots = 0;
     float money = 0.0f; // after the level's reward was paid
+    float spent = 0.0f; // on upgrades between this level and the next
 };
 
 // Watches the game from outside, frame by frame, and writes down each level:
@@ -61,6 +62,8 @@ private:
 
     Engine::Ref<Controls::GameControl> _game;
     Engine::Connection _shotConnection;
+    Engine::Connection _moneyConnection;
+    float _lastMoney = 0.0f;
     bool _watching = false;
     bool _started = false;
     bool _ended = false;

@@ -93,7 +93,7 @@ private:
 
 const std::regex
     LevelLine(R"(level +\d+  mission +\d+  \S+ +(win|lose (Killed|CitizenDead|SuitcaseEscaped)) +)"
-              R"(\d+\.\d\d s  shots +\d+  head shots +\d+  money \d+(\.\d+)?)");
+              R"(\d+\.\d\d s  shots +\d+  head shots +\d+  money \d+(\.\d+)?  spent \d+)");
 const std::regex SummaryLine(R"(summary: \d+ levels?, \d+ wins?, \d+ loss(es)?, \d+\.\d\d s of game time; )"
                              R"(\d+\.\d\d s real time)");
 
@@ -249,14 +249,14 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
         const char* line;
     };
     const Case cases[] = {
-        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f},
+        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, 0.0f},
          "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
          "2  "
-         "money 80"},
-        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f},
+         "money 80  spent 0"},
+        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, 225.0f},
          "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
          "0  "
-         "money 1234.5"},
+         "money 1234.5  spent 225"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
