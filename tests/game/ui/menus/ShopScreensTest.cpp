@@ -369,6 +369,24 @@ TEST_F(InventoryTest, AnotherTabRebuildsTheCellsAndTheOpenTabTappedAgainDoesNot)
     EXPECT_EQ(Weapons().SelectedCategory(), WeaponCategory::Sniper) << "opening a tab selects nothing";
 }
 
+TEST_F(InventoryTest, TheHighlightedWeaponOfAnotherTabIsTakenIntoPlayByATap)
+{
+    Boot();
+    Weapons().UnlockItem(WeaponCategory::Riffle, 0);
+    InventoryScreen& screen = Open<InventoryScreen>("Inventory");
+    TapTab(screen, WeaponCategory::Riffle);
+    ASSERT_EQ(Highlighted(screen), 0);
+    ASSERT_EQ(Weapons().SelectedCategory(), WeaponCategory::Sniper);
+
+    TapCell(screen, 0);
+    EXPECT_EQ(Weapons().SelectedCategory(), WeaponCategory::Riffle);
+    EXPECT_EQ(Saves().Load(StaticData::SaveKeys::SelectedCategory, WeaponCategory::Sniper),
+              WeaponCategory::Riffle);
+    EXPECT_EQ(Highlighted(screen), 0);
+    StepSeconds(0.3f);
+    EXPECT_FLOAT_EQ(screen.CurrentPage()->items[0]->rectTr->GetTransform().GetLocalScale().x, 1.1f);
+}
+
 TEST_F(InventoryTest, AChangeWithinTheScaleTweenIsIgnored)
 {
     Boot();
