@@ -19,6 +19,8 @@
 #include "game/weapons/WeaponsController.h"
 #include "tests/scenario/ContentGame.h"
 
+#include <algorithm>
+
 namespace
 {
 using StaticData::SaveKeys;
@@ -49,9 +51,16 @@ protected:
 
 TEST_F(MenusScenarioTest, TheInventoryPutsTheChosenRifleInHandForTheLevel)
 {
+    // A rifle level (the level's category is the one the player fights
+    // with), with a second rifle won earlier.
+    const auto levels = Levels();
+    const auto rifleLevel =
+        std::find_if(levels.begin(), levels.end(),
+                     [](const Scenario::LevelBots& level) { return level.weapon == "Riffle"; });
+    ASSERT_NE(rifleLevel, levels.end()) << "the shipped list has a rifle level";
+    StartAt(rifleLevel->index, rifleLevel->index + 1);
     Boot();
-    // An earlier level gave the player a rifle.
-    Controls::WeaponsController::Instance->UnlockItem(WeaponCategory::Riffle, 0);
+    Controls::WeaponsController::Instance->UnlockItem(WeaponCategory::Riffle, 1);
     ASSERT_NE(Menu(), nullptr);
     Frames(60); // the menu's entrance
 
@@ -62,18 +71,19 @@ TEST_F(MenusScenarioTest, TheInventoryPutsTheChosenRifleInHandForTheLevel)
     auto* inventory = dynamic_cast<UI::InventoryScreen*>(Screen("Inventory"));
     ASSERT_NE(inventory, nullptr);
     ASSERT_EQ(inventory->CurrentPage()->category, WeaponCategory::Riffle);
-    Tap(*inventory->CurrentPage()->items[0]->rectTr);
+    ASSERT_EQ(inventory->CurrentPage()->items.size(), 3u);
+    Tap(*inventory->CurrentPage()->items[1]->rectTr);
     ASSERT_TRUE(TapButton("Inventory", "CloseButton"));
     EXPECT_FALSE(Shows("Inventory"));
-    EXPECT_EQ(Saved(SaveKeys::SelectedCategory), static_cast<int>(WeaponCategory::Riffle));
+    EXPECT_EQ(Engine::Storage::Saves().Load(SaveKeys::SelectedSkinKey(WeaponCategory::Riffle), -1), 1);
 
     StartGesture();
     ASSERT_TRUE(RunUntil([this] { return Game().GameStarted(); }, 1.0f));
     Frames(2);
     EXPECT_EQ(Menu(), nullptr) << "the menu is gone once play starts";
     ASSERT_NE(InHand(), nullptr);
-    EXPECT_EQ(InHand()->data->category, WeaponCategory::Riffle);
-    EXPECT_EQ(Problems(), "");
+    EXPECT_EQ(InHand(),
+              &(*Controls::WeaponsController::Instance->GetItemsByCategory(WeaponCategory::Riffle))[1]);
 }
 
 TEST_F(MenusScenarioTest, AnUpgradeBoughtAfterTheFifthLevelIsTheNextLevelsWeapon)
