@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <climits>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -556,15 +557,110 @@ bool StorageDatabase::WritePreference(std::string_view key, int value)
 
 bool StorageDatabase::Commit(sqlite3_stmt* statement, std::string_view key)
 {
-    // Autocommit: the single statement is its own transaction, durable (in
-    // the log) once step returns.
+    if (_transactionFailed)
+        return false;
+    if (!PassFailPoint())
+        return false;
+    // Outside a transaction the single statement is its own, durable (in the
+    // log) once step returns.
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (code == SQLITE_DONE)
         return true;
-    Log::Error("Could not save \"{}\" to {}: {}. The value is kept in memory for this session.", key,
-               _file.empty() ? std::string("memory") : _file.string(), Describe(_db, code));
+    const std::string where = _file.empty() ? std::string("memory") : _file.string();
+    if (!InTransaction())
+    {
+        Log::Error("Could not save \"{}\" to {}: {}. The value is kept in memory for this session.", key,
+                   where, Describe(_db, code));
+        return false;
+    }
+    // Half of a set of values that belong together is worse than none of
+    // them: the disk goes back to where the transaction began.
+    Log::Error("Could not save \"{}\" to {}: {}. None of the values saved with it are written; they are kept "
+               "in memory for this session.",
+               key, where, Describe(_db, code));
+    if (_transactionOpen && !sqlite3_get_autocommit(_db))
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _transactionOpen = false;
+    _transactionFailed = true;
+    return false;
+}
+
+bool StorageDatabase::Execute(const char* sql, const char* what)
+{
+    const int code = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        return true;
+    Log::Error("Could not {} on {}: {}.", what, _file.empty() ? std::string("memory") : _file.string(),
+               Describe(_db, code));
+    return false;
+}
+
+void StorageDatabase::BeginTransaction()
+{
+    if (_transactionDepth++ > 0)
+        return;
+    _transactionFailed = false;
+    _transactionOpen = false;
+    if (!_db || !_writeSave)
+        return; // dropped or never opened: every write fails on its own
+    // IMMEDIATE takes the write lock now, so the commit cannot be refused
+    // for a lock after half the values were set.
+    if (Execute("BEGIN IMMEDIATE", "start saving a set of values together"))
+        _transactionOpen = true;
+    else
+        _transactionFailed = true; // writing them one by one would break the set
+}
+
+bool StorageDatabase::EndTransaction()
+{
+    if (_transactionDepth == 0)
+    {
+        Log::Error("StorageDatabase::EndTransaction without a BeginTransaction; ignored.");
+        return false;
+    }
+    if (--_transactionDepth > 0)
+        return !_transactionFailed;
+    bool committed = !_transactionFailed;
+    if (_transactionOpen)
+    {
+        _transactionOpen = false;
+        if (!PassFailPoint())
+            committed = false;
+        else if (!Execute("COMMIT", "commit values saved together"))
+        {
+            if (!sqlite3_get_autocommit(_db))
+                sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            committed = false;
+        }
+    }
+    if (!committed)
+        Log::Error("A set of values saved together was not written; the session keeps them in memory.");
+    _transactionFailed = false;
+    return committed;
+}
+
+void StorageDatabase::ArmFailPoint(int nthWrite, FailPoint kind)
+{
+    _failPointCountdown = nthWrite > 0 ? nthWrite : 0;
+    _failPoint = kind;
+    _failPointHit = false;
+}
+
+bool StorageDatabase::PassFailPoint()
+{
+    if (_failPointCountdown == 0 || --_failPointCountdown > 0)
+        return true;
+    _failPointHit = true;
+    if (_failPoint == FailPoint::Kill)
+        raise(SIGKILL);
+    // What a kill leaves: the log as it is (no checkpoint), and closing with
+    // a transaction open discards it, as recovery would on the next start.
+    _transactionOpen = false;
+    if (_db)
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
     return false;
 }
 } // namespace Engine
