@@ -95,6 +95,9 @@ float WinScreen::HeadShotBonus() const
 void WinScreen::OnNextBtnClick()
 {
     Sdk::Haptics::Play(Sdk::HapticType::Selection);
+    // With no screen between this one and the next level, the reward and the
+    // advance commit as one: a kill cannot pay a level and then replay it.
+    Engine::SaveTransaction leave(Controls::ProgressStore::Of(*this));
     if (!Leave())
         return;
     if (Controls::GameControl* game = Controls::GameControl::Instance.Get())

@@ -4,6 +4,7 @@
 #include "engine/storage/PreferenceStore.h"
 #include "engine/storage/SaveStore.h"
 #include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -48,27 +49,24 @@ int StoredOfTheSet(const std::filesystem::path& dir)
 
 TEST(SaveTransaction, AFailureAtAnyWriteLeavesAllOrNoneOnDiskAndTheSessionKeepsTheValues)
 {
-    int writes = 0;
-    for (int failAt = 1;; ++failAt)
-    {
-        StorageTest::TempDirectory dir;
-        auto database = StorageDatabase::Open(dir.Path());
-        SaveStore saves(database);
-        Engine::PreferenceStore preferences(database);
-        saves.Save("LevelTextIndex", 1);
-        database->ArmFailPoint(failAt);
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
         {
-            LogCapture quiet;
-            SaveTheSet(saves, preferences);
-        }
-        const bool hit = database->FailPointHit();
-        EXPECT_EQ(saves.Load("LevelTextIndex", 0), 5) << "memory keeps what the game set, at " << failAt;
-        const int stored = StoredOfTheSet(dir.Path());
-        EXPECT_EQ(stored, hit ? 0 : 4) << "failure at write " << failAt;
-        if (!hit)
-            break;
-        writes = failAt;
-    }
+            StorageTest::TempDirectory dir;
+            auto database = StorageDatabase::Open(dir.Path());
+            SaveStore saves(database);
+            Engine::PreferenceStore preferences(database);
+            saves.Save("LevelTextIndex", 1);
+            database->ArmFailPoint(failAt);
+            {
+                LogCapture quiet;
+                SaveTheSet(saves, preferences);
+            }
+            const bool hit = database->FailPointHit();
+            EXPECT_EQ(saves.Load("LevelTextIndex", 0), 5) << "memory keeps what the game set";
+            EXPECT_EQ(StoredOfTheSet(dir.Path()), hit ? 0 : 4);
+            return hit;
+        });
     EXPECT_EQ(writes, 5) << "four values and one commit; the nested end commits nothing";
 }
 

@@ -6,6 +6,7 @@
 #include "engine/storage/StorageDatabase.h"
 #include "game/progression/SaveKeys.h"
 #include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 #include "tests/support/GameWorld.h"
 
 #include <vector>
@@ -238,20 +239,18 @@ int AdvancedOnDisk(const std::filesystem::path& dir)
 
 TEST(LevelHandlerOnDisk, AKillAtAnyWriteOfALevelAdvanceLeavesAllOfItOrNone)
 {
-    int writes = 0;
-    for (int failAt = 1;; ++failAt)
-    {
-        StorageTest::TempDirectory dir;
-        bool hit = false;
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
         {
-            AdvanceOnDisk world;
-            hit = world.Advance(dir.Path(), failAt);
-        }
-        EXPECT_EQ(AdvancedOnDisk(dir.Path()), hit ? 0 : 4) << "kill at write " << failAt;
-        if (!hit)
-            break;
-        writes = failAt;
-    }
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            {
+                AdvanceOnDisk world;
+                hit = world.Advance(dir.Path(), failAt);
+            }
+            EXPECT_EQ(AdvancedOnDisk(dir.Path()), hit ? 0 : 4);
+            return hit;
+        });
     Engine::Storage::Reset();
     EXPECT_EQ(writes, 5) << "the template, the location, both numbers and the commit";
 }
