@@ -2,11 +2,15 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -122,22 +126,61 @@ bool IsEmptyFile(const std::filesystem::path& file)
     return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
 }
 
-// A new database is built under a temporary name and renamed into place, so
+// What is wrong when the database or one of its companions is there but is
+// no plain file: SQLite would wait on a pipe for ever, and a folder or a
+// device is nothing it could keep progress in. Empty when all is plain.
+std::string NotAPlainFile(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    {
+        const fs::path candidate = WithSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status status = fs::status(candidate, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status))
+            continue;
+        const char* kind = fs::is_fifo(status)        ? "a named pipe"
+                           : fs::is_directory(status) ? "a folder"
+                           : fs::is_socket(status)    ? "a socket"
+                           : fs::is_block_file(status) || fs::is_character_file(status)
+                               ? "a device"
+                               : "not a regular file";
+        return candidate.string() + " is " + kind;
+    }
+    return {};
+}
+
+// A new database is built under a name of its own and linked into place, so
 // the game's file is never seen half-made: a kill during the very first start
 // leaves either no file or a complete empty one. An empty or partial file
-// under the real name therefore always means outside damage.
+// under the real name therefore always means outside damage. The building
+// name is unique to this attempt, so two copies starting at once never delete
+// each other's file, and the link never replaces a database another copy put
+// there first: then that one is used.
 bool CreateDatabase(const std::filesystem::path& file, std::string& reason)
 {
-    const std::filesystem::path building = WithSuffix(file, ".new");
+    std::string pattern = file.string() + ".new-XXXXXX";
+    const int made = mkstemp(pattern.data());
+    if (made < 0)
+    {
+        reason = std::string("cannot create a file in the folder (") + std::strerror(errno) + ")";
+        return false;
+    }
+    // mkstemp makes it private to us; SQLite would have made it 0644, and the
+    // database keeps the permissions it always had.
+    fchmod(made, 0644);
+    close(made);
+    const std::filesystem::path building = pattern;
     std::error_code ec;
-    // Only ever our own leftover from an interrupted first start: it is made
-    // only while no database exists and never holds progress.
-    std::filesystem::remove(building, ec);
-    for (const char* companion : Companions)
-        std::filesystem::remove(WithSuffix(building, companion), ec);
+    const auto discard = [&]
+    {
+        std::filesystem::remove(building, ec);
+        for (const char* companion : Companions)
+            std::filesystem::remove(WithSuffix(building, companion), ec);
+    };
 
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, (std::string("PRAGMA journal_mode=WAL;") + Schema).c_str(), nullptr, nullptr,
                             nullptr);
@@ -151,17 +194,31 @@ bool CreateDatabase(const std::filesystem::path& file, std::string& reason)
     }
     if (code != SQLITE_OK)
     {
-        std::filesystem::remove(building, ec);
+        discard();
         return false;
     }
-    std::filesystem::rename(building, file, ec);
-    if (ec)
+    bool linked = link(building.c_str(), file.c_str()) == 0;
+    int linkError = linked ? 0 : errno;
+    if (!linked && (linkError == EPERM || linkError == EOPNOTSUPP || linkError == ENOSYS))
     {
-        reason = ec.message();
-        std::filesystem::remove(building, ec);
+        // A file system without hard links: a rename, unless a database
+        // appeared meanwhile.
+        if (std::filesystem::exists(file, ec))
+            linkError = EEXIST;
+        else
+        {
+            std::filesystem::rename(building, file, ec);
+            linked = !ec;
+            linkError = ec.value();
+        }
+    }
+    discard();
+    if (!linked && linkError != EEXIST)
+    {
+        reason = std::string("cannot put the new database in place (") + std::strerror(linkError) + ")";
         return false;
     }
-    // Make the rename itself durable.
+    // Make the new name itself durable.
     if (const int dir = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0)
     {
         fsync(dir);
@@ -203,6 +260,19 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     const std::string path = file.string();
     // Never created here: a new file only appears through CreateDatabase.
     const int flags = SQLITE_OPEN_READWRITE;
+
+    if (const std::string odd = NotAPlainFile(file); !odd.empty())
+    {
+        // Not ours to move aside or to read: it is left exactly as it is.
+        const std::string message = fmt::format(
+            "The save database cannot be used: {}. Progress is kept in memory only and will not survive a "
+            "restart.",
+            odd);
+        Log::Error(message);
+        auto fallback = OpenInMemory();
+        fallback->_notice = message;
+        return fallback;
+    }
 
     std::string reason;
     std::error_code ec;
