@@ -5,10 +5,14 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -114,6 +118,20 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& kept, s
     return true;
 }
 
+// A byte-for-byte copy at <file>.corrupt-<time>[-n]; empty when none could
+// be made.
+std::filesystem::path KeepCopy(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const std::string stamp = ".corrupt-" + Timestamp();
+    std::filesystem::path kept = WithSuffix(file, stamp);
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n)
+        kept = WithSuffix(file, stamp + "-" + std::to_string(n));
+    if (!std::filesystem::copy_file(file, kept, ec) || ec)
+        return {};
+    return kept;
+}
+
 // A zero-length file with no log beside it holds nothing SQLite would read
 // back. The game never leaves one (see CreateDatabase), so it is kept aside
 // like any other damaged file and the cause can be looked into.
@@ -124,6 +142,81 @@ bool IsEmptyFile(const std::filesystem::path& file)
         return false;
     const auto wal = WithSuffix(file, "-wal");
     return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]);
+}
+
+// SQLite's running checksum of the write-ahead log over 8-byte steps.
+void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::uint32_t& s1,
+                 std::uint32_t& s2)
+{
+    for (std::size_t i = 0; i + 8 <= size; i += 8)
+    {
+        const auto word = [&](std::size_t at)
+        {
+            const unsigned char* b = data + at;
+            return bigEndian ? BigEndian32(b)
+                             : std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                   (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+        };
+        s1 += word(i) + s2;
+        s2 += word(i + 4) + s1;
+    }
+}
+
+// SQLite replays the log up to its first frame that fails its checksum and
+// silently drops everything after, commits included. A frame of this log
+// generation (its salts match the header) after a failing one therefore
+// means committed progress is about to be lost; a failing frame at the very
+// end is only a write cut short by a kill, which held nothing committed.
+// Returns what is wrong, or empty text.
+std::string DamagedLog(const std::filesystem::path& wal)
+{
+    std::ifstream in(wal, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t HeaderSize = 32, FrameHeaderSize = 24;
+    if (bytes.size() <= HeaderSize)
+        return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = BigEndian32(data);
+    const std::uint32_t pageSize = BigEndian32(data + 8);
+    const bool sizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    if ((magic & 0xfffffffe) != 0x377f0682 || !sizeOk)
+        return "its header is not that of a write-ahead log";
+    const bool bigEndian = (magic & 1) != 0;
+    std::uint32_t s1 = 0, s2 = 0;
+    WalChecksum(bigEndian, data, 24, s1, s2);
+    if (s1 != BigEndian32(data + 24) || s2 != BigEndian32(data + 28))
+        return "its header fails its checksum, so none of it would be read";
+    const std::uint32_t salt1 = BigEndian32(data + 16), salt2 = BigEndian32(data + 20);
+    const std::size_t frameSize = FrameHeaderSize + pageSize;
+    const auto ofThisLog = [&](std::size_t at)
+    { return BigEndian32(data + at + 8) == salt1 && BigEndian32(data + at + 12) == salt2; };
+    std::size_t frame = 0;
+    for (std::size_t at = HeaderSize; at + frameSize <= bytes.size(); at += frameSize, ++frame)
+    {
+        if (!ofThisLog(at))
+            return {}; // the rest is left over from before the log last started again
+        std::uint32_t c1 = s1, c2 = s2;
+        WalChecksum(bigEndian, data + at, 8, c1, c2);
+        WalChecksum(bigEndian, data + at + FrameHeaderSize, pageSize, c1, c2);
+        if (c1 == BigEndian32(data + at + 16) && c2 == BigEndian32(data + at + 20))
+        {
+            s1 = c1;
+            s2 = c2;
+            continue;
+        }
+        for (std::size_t later = at + frameSize; later + FrameHeaderSize <= bytes.size(); later += frameSize)
+            if (ofThisLog(later))
+                return fmt::format("frame {} fails its checksum and the frames after it would be dropped",
+                                   frame + 1);
+        return {};
+    }
+    return {};
 }
 
 // What is wrong when the database or one of its companions is there but is
@@ -274,8 +367,31 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
         return fallback;
     }
 
+    std::string notice;
+    const auto tell = [&notice](const std::string& message)
+    {
+        Log::Error(message);
+        notice += notice.empty() ? message : " " + message;
+    };
+
     std::string reason;
     std::error_code ec;
+    // Opening replays the log and drops what it cannot read for good, so a
+    // damaged log is copied aside first, exactly as it was found.
+    if (const auto wal = WithSuffix(file, "-wal"); std::filesystem::file_size(wal, ec) > 0 && !ec)
+        if (const std::string damage = DamagedLog(wal); !damage.empty())
+        {
+            const auto kept = KeepCopy(wal);
+            tell(kept.empty()
+                     ? fmt::format("The save log {} is damaged ({}) and no copy of it could be kept; the "
+                                   "progress before the damage is read.",
+                                   wal.string(), damage)
+                     : fmt::format("The save log {} is damaged ({}). It was kept as {}; the progress before "
+                                   "the damage is read.",
+                                   wal.string(), damage, kept.string()));
+        }
+    ec.clear();
+
     OpenOutcome outcome = OpenOutcome::Corrupt;
     if (!std::filesystem::exists(file, ec) && !ec)
         outcome =
@@ -284,13 +400,6 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
         reason = "the file is empty";
     else
         outcome = database->TryOpen(path, flags, reason);
-
-    std::string notice;
-    const auto tell = [&notice](const std::string& message)
-    {
-        Log::Error(message);
-        notice += notice.empty() ? message : " " + message;
-    };
 
     if (outcome == OpenOutcome::Corrupt)
     {
@@ -534,6 +643,25 @@ bool StorageDatabase::PrepareWrites(std::string& reason)
     return false;
 }
 
+// Copies the database and its log into a fresh folder of our own under the
+// temporary directory, reads the copy with `read` and removes the folder.
+static bool CopyThroughPrivateFolder(const std::filesystem::path& file,
+                                     const std::function<bool(const std::string& uri)>& read)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "longshot-read-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return false;
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / file.filename();
+    std::error_code ec;
+    bool readOk = false;
+    if (std::filesystem::copy_file(file, copy, ec) &&
+        std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec))
+        readOk = read(FileUri(copy, "?mode=ro"));
+    std::filesystem::remove_all(folder, ec);
+    return readOk;
+}
+
 // Fills this (in-memory) database with what a file we may not write still
 // holds, so a read-only data folder costs the session's saving, not the
 // player's progress.
@@ -547,26 +675,34 @@ bool StorageDatabase::CopyFrom(const std::filesystem::path& file)
     _writeSave = nullptr;
     _writePreference = nullptr;
 
-    // Read-only first; immutable as a last resort for a folder where not even
-    // SQLite's shared-memory file can be created (it skips the log).
-    bool copied = false;
-    for (const char* query : {"?mode=ro", "?immutable=1"})
+    const auto backup = [this](const std::string& uri)
     {
+        bool done = false;
         sqlite3* source = nullptr;
-        const std::string uri = FileUri(file, query);
         if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK)
         {
-            if (sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main"))
+            if (sqlite3_backup* step = sqlite3_backup_init(_db, "main", source, "main"))
             {
-                copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-                sqlite3_backup_finish(backup);
+                done = sqlite3_backup_step(step, -1) == SQLITE_DONE;
+                sqlite3_backup_finish(step);
             }
         }
         sqlite3_close_v2(source);
-        if (copied)
-            break;
-    }
+        return done;
+    };
+
+    // Read-only first. In a folder where not even SQLite's shared-memory
+    // file can be made, a private copy of the file and its log is read (the
+    // log holds commits not yet in the file); immutable, which skips the log,
+    // is the last resort.
+    bool copied = backup(FileUri(file, "?mode=ro"));
+    std::error_code ec;
+    const auto wal = WithSuffix(file, "-wal");
+    if (!copied && std::filesystem::file_size(wal, ec) > 0 && !ec)
+        copied = CopyThroughPrivateFolder(file, backup);
+    if (!copied)
+        copied = backup(FileUri(file, "?immutable=1"));
 
     std::string reason;
     if (copied && sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr) == SQLITE_OK &&

@@ -413,4 +413,100 @@ TEST(StorageDatabase, TwoFirstStartsAtOnceShareOneCompleteDatabase)
             EXPECT_EQ(name.find(".new"), std::string::npos) << "round " << round << ": left " << name;
     }
 }
+
+// Ten commits left in the log, as a game killed after them leaves it.
+void CommitsLeftInTheLog(const fs::path& dir)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        Engine::Log::SetMinimumLevel(LogLevel::Error);
+        SaveStore store(StorageDatabase::Open(dir));
+        for (int i = 0; i < 10; ++i)
+            store.Save("k" + std::to_string(i), i + 1);
+        _exit(0); // no close, so no checkpoint: everything stays in the log
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+int CommitsRead(const SaveStore& store)
+{
+    int read = 0;
+    for (int i = 0; i < 10; ++i)
+        read += store.Load("k" + std::to_string(i), 0) == i + 1 ? 1 : 0;
+    return read;
+}
+
+std::vector<fs::path> KeptLogs(const fs::path& dir)
+{
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("longshot.db-wal.corrupt-"))
+            kept.push_back(entry.path());
+    return kept;
+}
+
+TEST(StorageDatabase, ADamagedLogIsKeptAsideByteForByteAndSaidSo)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    const fs::path wal = dir.Path() / "longshot.db-wal";
+    std::string bytes = ReadBytes(wal);
+    const std::size_t frame = 24 + 4096;
+    ASSERT_GT(bytes.size(), 32 + 8 * frame) << "the commits are in the log";
+    bytes[32 + 4 * frame + 24 + 100] ^= 0x5a; // a page in the middle of the log
+    WriteBytes(wal, bytes);
+
+    LogCapture log;
+    auto database = StorageDatabase::Open(dir.Path());
+    EXPECT_TRUE(database->IsPersistent());
+    EXPECT_NE(
+        database->Notice().find("The save log " + wal.string() + " is damaged (frame 5 fails its checksum"),
+        std::string::npos)
+        << database->Notice();
+    const auto kept = KeptLogs(dir.Path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadBytes(kept[0]) == bytes) << "kept exactly as found";
+    SaveStore store(database);
+    EXPECT_GE(CommitsRead(store), 1) << "the commits before the damage are read";
+    EXPECT_LT(CommitsRead(store), 10);
+}
+
+// A kill leaves a last frame cut short; that is the log working as meant.
+TEST(StorageDatabase, ALogCutShortByAKillIsNoDamage)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    const fs::path wal = dir.Path() / "longshot.db-wal";
+    const std::string bytes = ReadBytes(wal);
+    WriteBytes(wal, bytes.substr(0, bytes.size() - 1000));
+    LogCapture log;
+    auto database = StorageDatabase::Open(dir.Path());
+    EXPECT_EQ(database->Notice(), "");
+    EXPECT_TRUE(KeptLogs(dir.Path()).empty());
+    SaveStore store(database);
+    EXPECT_EQ(CommitsRead(store), 9);
+}
+
+TEST(StorageDatabase, AReadOnlyFolderWithALogAndNoSharedMemoryIsReadWithItsLog)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    fs::remove(dir.Path() / "longshot.db-shm");
+    ASSERT_TRUE(fs::exists(dir.Path() / "longshot.db-wal"));
+    const std::string report = InReadOnlyDirectory(
+        dir.Path(),
+        [&]() -> std::string
+        {
+            LogCapture log;
+            auto database = StorageDatabase::Open(dir.Path());
+            SaveStore store(database);
+            if (database->IsPersistent())
+                return "the store claims to be on disk";
+            const int read = CommitsRead(store);
+            return read == 10 ? "" : std::to_string(read) + " of the 10 commits were read";
+        });
+    EXPECT_EQ(report, "");
+}
 } // namespace
