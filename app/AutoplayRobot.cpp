@@ -671,12 +671,10 @@ AutoplayRobot::Angles AutoplayRobot::CameraAngles(const View& view) const
 
 float AutoplayRobot::DegreesPerPixel(const Engine::Engine& engine, const View& view) const
 {
-    const Engine::Input* input = engine.GetSystem<Engine::Input>();
-    const float axis = input ? input->axisSensitivity : 0.1f;
-    const float mode = view.rotate->InertiaOn() ? 2.0f : 0.5f;
-    // The next frame is assumed as long as the last one.
-    const float dt = engine.time.unscaledDeltaTime > 0.0f ? engine.time.unscaledDeltaTime : 1.0f / 60.0f;
-    return view.rotate->rotationSpeed * mode * axis * dt * engine.time.timeScale;
+    // A paused view turns nothing; otherwise a pixel turns the same at any frame time.
+    if (engine.time.timeScale <= 0.0f)
+        return 0.0f;
+    return view.rotate->DegreesPerPixel(view.screen.y);
 }
 
 void AutoplayRobot::Press(glm::vec2 at, Grip grip)
