@@ -108,7 +108,8 @@ int Program::Run()
 
 int Program::Validate()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     for (const auto& e : errors)
         std::printf("%s\n", e.ToString().c_str());
     if (errors.empty())
@@ -122,7 +123,8 @@ int Program::Validate()
 
 bool Program::CheckContentBeforePlay()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     if (errors.empty())
         return true;
     for (const auto& e : errors)

@@ -1,3 +1,4 @@
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/bots/BotsInLevelWorld.h"
@@ -89,5 +90,27 @@ TEST_F(BotsInLevelRenderTest, ABarrelChainThrowsTheEnemyBesideIt)
     StepSeconds(2.2f);
     Draw("BarrelsAfter");
     EXPECT_TRUE(enemy2->Health()->IsDead());
+}
+// A shot into the tower at the left of the street throws stone chips and
+// dust off its wall, where the shot landed.
+TEST_F(BotsInLevelRenderTest, AShotIntoAWallShowsItsImpactWhereItLands)
+{
+    const glm::vec3 camera = Engine::Camera::Main(engine)->GetTransform().GetPosition();
+    const glm::vec3 aim{-9.0f, 4.0f, 22.0f};
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Engine::Physics::Raycast(camera + glm::normalize(aim - camera), glm::normalize(aim - camera),
+                                         100.0f, Engine::LayerMask::All(), hit));
+    ASSERT_EQ(hit.collider->GetSceneObject().GetTag(), "Attackable")
+        << hit.collider->GetSceneObject().GetName();
+    const glm::vec2 landed = OnScreen(hit.point);
+    Draw("WallBefore");
+    const glm::ivec3 before = view.Pixel(landed);
+    FireAt(aim);
+    StepSeconds(0.25f);
+    Draw("WallImpact");
+    const glm::ivec3 after = view.Pixel(landed);
+    const glm::ivec3 change = glm::abs(after - before);
+    EXPECT_GT(change.x + change.y + change.z, 60)
+        << "nothing shows where the shot landed: " << before.x << " " << before.y << " " << before.z;
 }
 } // namespace
