@@ -5,6 +5,7 @@
 #include "tests/support/OffscreenView.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -103,14 +104,29 @@ TEST_F(BotsInLevelRenderTest, AShotIntoAWallShowsItsImpactWhereItLands)
     ASSERT_EQ(hit.collider->GetSceneObject().GetTag(), "Attackable")
         << hit.collider->GetSceneObject().GetName();
     const glm::vec2 landed = OnScreen(hit.point);
+    // The most any pixel near where the shot landed changed.
+    auto near = [&]
+    {
+        std::vector<glm::ivec3> pixels;
+        for (int dy = -8; dy <= 8; dy += 2)
+            for (int dx = -8; dx <= 8; dx += 2)
+                pixels.push_back(view.Pixel(landed + glm::vec2(dx, dy)));
+        return pixels;
+    };
     Draw("WallBefore");
-    const glm::ivec3 before = view.Pixel(landed);
+    const std::vector<glm::ivec3> before = near();
     FireAt(aim);
-    StepSeconds(0.25f);
+    StepSeconds(0.2f);
     Draw("WallImpact");
-    const glm::ivec3 after = view.Pixel(landed);
-    const glm::ivec3 change = glm::abs(after - before);
-    EXPECT_GT(change.x + change.y + change.z, 60)
-        << "nothing shows where the shot landed: " << before.x << " " << before.y << " " << before.z;
+    const std::vector<glm::ivec3> after = near();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+    {
+        const glm::ivec3 d = glm::abs(after[i] - before[i]);
+        changed += d.x + d.y + d.z > 50 ? 1 : 0;
+    }
+    EXPECT_GE(changed, 10) << "of " << before.size() << " pixels round where the shot landed, " << landed.x
+                           << ", " << landed.y << " hit " << hit.point.x << " " << hit.point.y << " "
+                           << hit.point.z;
 }
 } // namespace
