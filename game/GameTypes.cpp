@@ -1,12 +1,23 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BoneAttachment.h"
+#include "game/bots/BotAnimator.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotCitizen.h"
+#include "game/bots/BotHealth.h"
 #include "game/bots/BotMove.h"
+#include "game/bots/BotReact.h"
+#include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
 #include "game/bots/CharacterSkinItem.h"
+#include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/EnemySuitcase.h"
 #include "game/bots/Explosible.h"
 #include "game/bots/ExplosiveAoe.h"
+#include "game/bots/KeyEnemy.h"
 #include "game/bots/MoveType.h"
 #include "game/bots/Mover.h"
 #include "game/bots/PathDisplay.h"
@@ -15,20 +26,10 @@
 #include "game/bots/Rotator.h"
 #include "game/bots/SkinProvider.h"
 #include "game/bots/SkinsData.h"
-#include "game/bots/BoneAttachment.h"
-#include "game/bots/BotAnimator.h"
-#include "game/bots/BotBase.h"
-#include "game/bots/BotCitizen.h"
-#include "game/bots/BotHealth.h"
-#include "game/bots/BotReact.h"
-#include "game/bots/BotUI.h"
-#include "game/bots/EnemyBase.h"
-#include "game/bots/EnemyShoot.h"
-#include "game/bots/EnemySuitcase.h"
-#include "game/bots/KeyEnemy.h"
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/AttackableContentCheck.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
@@ -220,4 +221,9 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
         Module::Ui::HideState::RegisteredName);
+}
+
+std::vector<Engine::TemplateCheck> GameContentChecks()
+{
+    return {&Entities::AttackableContentCheck::Check};
 }

@@ -197,6 +197,21 @@ const std::vector<Recipe>& Recipes()
              return Union(Segment(p, {0.5f, 0}, {-0.3f, 0.6f}, 0.14f),
                           Segment(p, {0.5f, 0}, {-0.3f, -0.6f}, 0.14f));
          }},
+        {"hit_arrow", 256, 0.0f,
+         // A wedge at the top of a ring with a point on it: turned about its
+         // centre, it shows where a shot came from.
+         [](vec2 p)
+         {
+             const float fromUp = std::atan2(p.x, p.y);
+             const float fall = std::clamp(1.0f - std::abs(fromUp) / 0.55f, 0.0f, 1.0f);
+             float arc = std::abs(Circle(p, {0, 0}, 0.8f)) - (0.08f * fall - 0.012f);
+             float point = Triangle(p, {-0.15f, 0.85f}, {0.15f, 0.85f}, {0, 0.99f});
+             return Union(arc, point);
+         }},
+        {"hit_dot", 64, 0.0f,
+         [](vec2 p) {
+             return Union(Circle(p, {0, 0}, 0.32f), std::abs(Circle(p, {0, 0}, 0.78f)) - 0.12f);
+         }},
         {"pause", 64, 0.0f,
          [](vec2 p) {
              return Union(Box(p, {-0.32f, 0}, {0.16f, 0.7f}, 0.06f),

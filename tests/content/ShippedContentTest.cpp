@@ -16,7 +16,8 @@ TEST(ShippedContentTest, WholeContentTreeIsValid)
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     RegisterGameTypes(Engine::TypeRegistry::Global());
     std::vector<std::string> errors;
-    for (const auto& error : Engine::ValidateContent(LONGSHOT_CONTENT_DIR))
+    for (const auto& error :
+         Engine::ValidateContent(LONGSHOT_CONTENT_DIR, Engine::TypeRegistry::Global(), GameContentChecks()))
         errors.push_back(error.ToString());
     EXPECT_EQ(errors, std::vector<std::string>{});
 }
