@@ -151,6 +151,7 @@ TEST_P(BannerScreenRenderTest, WhileABannerShowsTheScreensKeepClearOfIt)
 TEST_P(BannerScreenRenderTest, AShownScreenMakesRoomWhenTheBannerComesAndTakesItBackAfter)
 {
     Sdk::AdMediation::Instance().HideBanner("banner");
+    Step(2);
     Module::Ui::AnimatedScreen* win = manager->ShowScreen("Win");
     ASSERT_NE(win, nullptr);
     StepSeconds(0.5f);
