@@ -7,6 +7,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -27,6 +28,7 @@
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
+#include "sdk/AdOverlayPresenter.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +47,8 @@ constexpr float FarAway = 1000.0f;
 constexpr int TapSpacing = 20;
 // Frames a new screen is looked at before its button is tapped.
 constexpr int ReadingFrames = 120;
+// Frames between looks for the advertisement overlay while there is none.
+constexpr int AdsSearchSpacing = 60;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
@@ -149,6 +153,8 @@ void AutoplayRobot::Run(Engine::Engine& engine)
     // One step of the script per frame: decide again only once it has played.
     if (!_pointer.Done())
         return;
+    if (CloseAdvertisement(engine))
+        return;
 
     View view;
     if (!Look(engine, view))
@@ -218,12 +224,7 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
             const glm::vec2 at = rect->GetScreenRect().Center();
             // Only a tap that lands on the button itself: a screen still
             // flying in may have it under something else for a moment.
-            const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
-            _hits.clear();
-            if (events)
-                events->RaycastAll(at, _hits);
-            if (!_hits.empty() && _hits.front().object &&
-                _hits.front().object->GetTransform().IsChildOf(button->GetTransform()))
+            if (LandsOn(engine, at, *button))
             {
                 _pointer.Tap(at);
                 _nextTapFrame = _frame + TapSpacing;
@@ -232,6 +233,51 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         }
     }
     return false;
+}
+
+bool AutoplayRobot::LandsOn(Engine::Engine& engine, glm::vec2 at, const Engine::Button& button) const
+{
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    _hits.clear();
+    if (events)
+        events->RaycastAll(at, _hits);
+    return !_hits.empty() && _hits.front().object &&
+           _hits.front().object->GetTransform().IsChildOf(button.GetTransform());
+}
+
+bool AutoplayRobot::CloseAdvertisement(Engine::Engine& engine)
+{
+    if (!_ads && _frame >= _nextAdsSearchFrame)
+    {
+        _ads = engine.Scenes().FindObjectOfType<Sdk::AdOverlayPresenter>();
+        _nextAdsSearchFrame = _frame + AdsSearchSpacing;
+    }
+    const Sdk::AdOverlayPresenter* ads = _ads.Get();
+    if (!ads || !ads->IsOverlayShown())
+    {
+        _adSeen = false;
+        return false;
+    }
+    Release();
+    // A person looks at the advertisement for a moment before closing it.
+    if (!_adSeen)
+    {
+        _adSeen = true;
+        _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+    }
+    if (_frame < _nextTapFrame)
+        return true;
+    const Engine::Button* close = ads->CloseButton();
+    const auto* rect = close ? close->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect)
+        return true;
+    const glm::vec2 at = rect->GetScreenRect().Center();
+    if (LandsOn(engine, at, *close))
+    {
+        _pointer.Tap(at);
+        _nextTapFrame = _frame + TapSpacing;
+    }
+    return true;
 }
 
 void AutoplayRobot::TapPlayArea(Engine::Engine& engine)

@@ -33,18 +33,30 @@ namespace fs = std::filesystem;
 struct ProgramRun
 {
     int exitCode = -1;
-    std::vector<std::string> lines; // what it printed on stdout
+    std::vector<std::string> lines;    // what it printed on stdout
+    std::vector<std::string> messages; // and on stderr (the log)
 };
+
+std::vector<std::string> ReadLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 ProgramRun RunProgram(std::vector<std::string> arguments)
 {
-    const fs::path output =
-        fs::temp_directory_path() / ("longshot-run-" + std::to_string(::getpid()) + ".txt");
+    const std::string stem = "longshot-run-" + std::to_string(::getpid());
+    const fs::path output = fs::temp_directory_path() / (stem + ".txt");
+    const fs::path log = fs::temp_directory_path() / (stem + "-log.txt");
     std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t child = ::fork();
     if (child == 0)
     {
-        if (!std::freopen(output.c_str(), "w", stdout))
+        if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(log.c_str(), "w", stderr))
             ::_exit(90);
         App::ParseResult parsed = App::ParseCommandLine(arguments);
         if (!parsed.run)
@@ -55,6 +67,7 @@ ProgramRun RunProgram(std::vector<std::string> arguments)
             code = program.Run();
         }
         std::fflush(stdout);
+        std::fflush(stderr);
         ::_exit(code);
     }
     ProgramRun run;
@@ -62,11 +75,21 @@ ProgramRun RunProgram(std::vector<std::string> arguments)
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output);
-    for (std::string line; std::getline(in, line);)
-        run.lines.push_back(line);
+    run.lines = ReadLines(output);
+    run.messages = ReadLines(log);
     fs::remove(output);
+    fs::remove(log);
     return run;
+}
+
+// The log lines that report a fault, one a line.
+std::string Problems(const ProgramRun& run)
+{
+    std::string problems;
+    for (const std::string& line : run.messages)
+        if (line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0)
+            problems += line + "\n";
+    return problems;
 }
 
 class HeadlessRunTest : public ::testing::Test
@@ -131,6 +154,21 @@ TEST_F(HeadlessRunTest, PrintsALinePerLevelAndTheSameLinesEveryRun)
     EXPECT_EQ(second.lines[0], first.lines[0]);
     EXPECT_EQ(second.lines[1], first.lines[1]);
     EXPECT_EQ(WithoutRealTime(second.lines[2]), WithoutRealTime(first.lines[2]));
+}
+
+// Playing offline is as ordinary as playing online, and over several levels
+// (scene reloads, interstitials between levels) neither start reports a fault.
+TEST_F(HeadlessRunTest, AnOrdinaryStartOfflineOrOnlineReportsNoFault)
+{
+    for (const bool online : {false, true})
+    {
+        SCOPED_TRACE(online ? "online" : "offline");
+        const ProgramRun run = RunProgram(Headless(NewDataDir(), 3, online));
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.lines.size(), 4u);
+        EXPECT_FALSE(run.messages.empty()) << "the log is read";
+        EXPECT_EQ(Problems(run), "");
+    }
 }
 
 TEST_F(HeadlessRunTest, WithoutLevelsPlaysOne)
