@@ -98,6 +98,9 @@ private:
     void Play(Engine::Engine& engine, View& view);
     void HoldAim(Engine::Engine& engine, View& view, glm::vec3 point);
     bool TapScreenButton(Engine::Engine& engine);
+    // In the chest room: taps each closed chest while keys last, takes the
+    // keys offer once per room, and waits for the rewards before the close.
+    bool OpenChests(Engine::Engine& engine);
     void TapPlayArea(Engine::Engine& engine);
 
     Bots::BotBase* ChooseTarget(const View& view);
@@ -126,8 +129,11 @@ private:
     Grip _grip = Grip::None;
     glm::vec2 _finger{0.0f};
     int _frame = 0;
-    int _gripFrame = 0;    // frame the current grip began
-    int _nextTapFrame = 0; // taps on screens and the play area are spaced out
+    int _gripFrame = 0;                     // frame the current grip began
+    int _nextTapFrame = 0;                  // taps on screens and the play area are spaced out
+    Engine::Ref<Engine::Object> _chestRoom; // the room last seen
+    bool _keysOfferTaken = false;           // in that room
+    int _keysOfferFrame = 0;
     int _nextShotFrame = 0;
     // The screen last seen on top: a new one is read for a moment before its
     // button is tapped, as a person would (and a screenshot can catch it).

@@ -1,12 +1,23 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BoneAttachment.h"
+#include "game/bots/BotAnimator.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotCitizen.h"
+#include "game/bots/BotHealth.h"
 #include "game/bots/BotMove.h"
+#include "game/bots/BotReact.h"
+#include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
 #include "game/bots/CharacterSkinItem.h"
+#include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/EnemySuitcase.h"
 #include "game/bots/Explosible.h"
 #include "game/bots/ExplosiveAoe.h"
+#include "game/bots/KeyEnemy.h"
 #include "game/bots/MoveType.h"
 #include "game/bots/Mover.h"
 #include "game/bots/PathDisplay.h"
@@ -15,17 +26,6 @@
 #include "game/bots/Rotator.h"
 #include "game/bots/SkinProvider.h"
 #include "game/bots/SkinsData.h"
-#include "game/bots/BoneAttachment.h"
-#include "game/bots/BotAnimator.h"
-#include "game/bots/BotBase.h"
-#include "game/bots/BotCitizen.h"
-#include "game/bots/BotHealth.h"
-#include "game/bots/BotReact.h"
-#include "game/bots/BotUI.h"
-#include "game/bots/EnemyBase.h"
-#include "game/bots/EnemyShoot.h"
-#include "game/bots/EnemySuitcase.h"
-#include "game/bots/KeyEnemy.h"
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
@@ -55,6 +55,7 @@
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestItem.h"
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
@@ -77,6 +78,8 @@
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/ChestRewardUI.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/LoseScreen.h"
@@ -120,6 +123,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestItem>();
     registry.Register<Gameplay::ChestRoom>();
 
     // seeds of classes still to come (combat, bots)
@@ -212,6 +216,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::ChestRewardUI>();
+    registry.Register<UI::ChestScreen>();
     registry.Register<UI::WinScreen>();
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
