@@ -253,6 +253,8 @@ bool AutoplayRobot::OpenChests(Engine::Engine& engine)
     if (!room || !screen || !camera)
         return false;
     Release();
+    if (!openChests)
+        return true;
     if (_chestRoom.Get() != room)
     {
         // The camera flies over and the chests drop in first.

@@ -64,6 +64,10 @@ public:
     // The centre of the view is within `degrees` of the point given to AimAt.
     bool IsAimed(Engine::Engine& engine, float degrees = 0.25f) const;
 
+    // Off: the robot leaves the chest room to the player (it neither opens
+    // chests nor closes the room).
+    bool openChests = true;
+
     // The aim error, in degrees, below which the robot zooms in.
     static constexpr float ZoomInError = 0.3f;
     // Largest finger step per frame, in pixels; the aim input drops larger ones.

@@ -214,7 +214,9 @@ void ChestRoom::ChestSelected(ChestItem* item)
 
 bool ChestRoom::WeaponComplete() const
 {
-    return OpenedWeaponParts() >= WeaponParts();
+    // Completion empties the found parts, so the unlock is what tells a
+    // weapon finished in this visit from a fresh one.
+    return !_weaponConfig || _weaponConfig->unlocked || OpenedWeaponParts() >= WeaponParts();
 }
 
 void ChestRoom::SpawnReward(ChestItem* item)
@@ -259,7 +261,7 @@ void ChestRoom::SpawnWeaponPart(ChestItem& item)
         GetEngine().Tweens().LocalMove(t, picture->GetTransform().GetLocalPosition(), 0.5f).SetDelay(0.5f);
     }
     OnPartReward.Raise(static_cast<float>(OpenedWeaponParts()), static_cast<float>(total));
-    if (WeaponComplete())
+    if (OpenedWeaponParts() >= total)
         _completeCall =
             GetEngine().Tweens().DelayedCall(2.0f, [this] { OnCompleteWeapon(); }).SetTarget(this);
 }
