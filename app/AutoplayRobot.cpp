@@ -22,9 +22,14 @@
 #include "game/combat/PlayerShoot.h"
 #include "game/combat/RotateController.h"
 #include "game/combat/ScopeController.h"
+#include "game/progression/ChestItem.h"
+#include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelSetup.h"
+#include "game/toolkit/KorrinToolKit.h"
+#include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
@@ -49,6 +54,8 @@ constexpr int TapSpacing = 20;
 constexpr int ReadingFrames = 120;
 // Frames between looks for the advertisement overlay while there is none.
 constexpr int AdsSearchSpacing = 60;
+// Frames a rewarded advertisement for more keys is waited for.
+constexpr int KeysOfferPatience = 900;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
@@ -179,7 +186,7 @@ void AutoplayRobot::Run(Engine::Engine& engine)
         HoldAim(engine, view, *_manualAim);
         return;
     }
-    if (TapScreenButton(engine))
+    if (OpenChests(engine) || TapScreenButton(engine))
         return;
 
     switch (view.game->State())
@@ -278,6 +285,64 @@ bool AutoplayRobot::CloseAdvertisement(Engine::Engine& engine)
         _nextTapFrame = _frame + TapSpacing;
     }
     return true;
+}
+
+bool AutoplayRobot::OpenChests(Engine::Engine& engine)
+{
+    Controls::GameControl* game = Controls::GameControl::Instance.Get();
+    Gameplay::ChestRoom* room = game ? game->ChestRoom() : nullptr;
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    auto* screen =
+        screens ? screens->GetActiveScreen<UI::ChestScreen>(StaticData::AdditionalScreenKeys::ChestsScreen)
+                : nullptr;
+    const Engine::Camera* camera = Engine::Camera::Main(engine);
+    if (!room || !screen || !camera)
+        return false;
+    Release();
+    if (!openChests)
+        return true;
+    if (_chestRoom.Get() != room)
+    {
+        // The camera flies over and the chests drop in first.
+        _chestRoom = Engine::Ref<Engine::Object>(room);
+        _keysOfferTaken = false;
+        _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+    }
+    if (_frame < _nextTapFrame)
+        return true;
+    if (game->KeysCollected() > 0)
+        for (const Engine::Ref<Gameplay::ChestItem>& chest : room->chestItems)
+            if (chest && !chest->Opened())
+            {
+                const auto* collider = chest->GetComponent<Engine::Collider>();
+                const glm::vec3 centre =
+                    collider ? collider->GetBounds().center : chest->GetTransform().GetPosition();
+                const glm::vec3 at = camera->WorldToScreenPoint(centre);
+                _pointer.Tap({at.x, at.y});
+                _nextTapFrame = _frame + ReadingFrames / 2;
+                return true;
+            }
+    // Rewards still on their way are watched to the end before leaving.
+    if (room->RewardsPending() || screen->PendingMoney() > 0.0f)
+        return true;
+    Engine::Button* getKeys = screen->getKeysBtn.Get();
+    const bool offered = getKeys && getKeys->GetSceneObject().IsActiveInHierarchy();
+    // The advertisement plays over the room; its keys come when it ends (a
+    // failed one leaves the offer up, and the room is left after a while).
+    if (_keysOfferTaken && offered && _frame < _keysOfferFrame + KeysOfferPatience)
+        return true;
+    const auto& toolkit = Korrin::KorrinToolKit::Runtime::KorrinToolKit::Instance();
+    if (!_keysOfferTaken && room->ChestAvailable() && toolkit.wasInitialized() && getKeys &&
+        getKeys->GetSceneObject().IsActiveInHierarchy())
+        if (const auto* rect = getKeys->GetSceneObject().GetComponent<Engine::RectTransform>())
+        {
+            _keysOfferTaken = true;
+            _keysOfferFrame = _frame;
+            _pointer.Tap(rect->GetScreenRect().Center());
+            _nextTapFrame = _frame + ReadingFrames;
+            return true;
+        }
+    return false;
 }
 
 void AutoplayRobot::TapPlayArea(Engine::Engine& engine)

@@ -56,6 +56,7 @@
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestItem.h"
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
@@ -78,6 +79,8 @@
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
 #include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/ChestRewardUI.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/LoseScreen.h"
@@ -121,6 +124,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestItem>();
     registry.Register<Gameplay::ChestRoom>();
 
     // seeds of classes still to come (combat, bots)
@@ -213,6 +217,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::ChestRewardUI>();
+    registry.Register<UI::ChestScreen>();
     registry.Register<UI::WinScreen>();
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();

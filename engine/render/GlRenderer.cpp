@@ -519,7 +519,9 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
         const glm::vec3 u = s->billboard ? up : t.Up();
         const Rect uv = _atlas->SpriteUv(s->sprite);
         const glm::vec3 c = t.GetPosition();
-        const glm::vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
+        // The object's scale sizes the quad too, so a sprite can be punched or shrunk like a mesh.
+        const glm::vec3 scale = t.GetLossyScale();
+        const glm::vec3 hx = r * (s->size.x * scale.x * 0.5f), hy = u * (s->size.y * scale.y * 0.5f);
         const Vertex3 a{c - hx - hy, uv.Min(), s->color}, b{c + hx - hy, {uv.Max().x, uv.Min().y}, s->color},
             d{c + hx + hy, uv.Max(), s->color}, e{c - hx + hy, {uv.Min().x, uv.Max().y}, s->color};
         _spriteVertices.insert(_spriteVertices.end(), {a, b, d, a, d, e});

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <numbers>
+#include <string>
 
 namespace Engine
 {
@@ -286,12 +287,46 @@ std::unique_ptr<Sprite> Rasterise(const Recipe& r)
         }
     return sprite;
 }
+
+// The weapon silhouettes that are also won piece by piece.
+constexpr std::string_view CutOutlines[] = {"sniper", "rocket", "rifle"};
+
+// Which piece a pixel of a cut outline belongs to: slanted bands across the
+// weapon, so the pieces look broken off rather than sliced. Every pixel
+// belongs to exactly one piece.
+int PieceAt(int x, int y, int size, int pieces)
+{
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+    const int piece = static_cast<int>(std::floor((u + 0.18f * v) * static_cast<float>(pieces)));
+    return std::clamp(piece, 0, pieces - 1);
+}
+
+// One piece of an outline: the outline's own pixels inside the piece's band,
+// nothing outside, so the pieces laid over each other give back the outline
+// exactly.
+std::unique_ptr<Sprite> CutPiece(const Sprite& outline, int piece, int pieces)
+{
+    auto sprite = std::make_unique<Sprite>(outline);
+    sprite->name = std::string(outline.name) + "_part_" + std::to_string(piece);
+    for (int y = 0; y < outline.height; ++y)
+        for (int x = 0; x < outline.width; ++x)
+            if (PieceAt(x, y, outline.width, pieces) != piece)
+                sprite->rgba[(static_cast<std::size_t>(y) * outline.width + x) * 4 + 3] = 0;
+    return sprite;
+}
 } // namespace
 
 SpriteLibrary::SpriteLibrary()
 {
     for (const Recipe& r : Recipes())
         _sprites.push_back(Rasterise(r));
+    for (std::string_view name : CutOutlines)
+    {
+        const Sprite* outline = Find(name);
+        for (int piece = 0; piece < WeaponPieces; ++piece)
+            _sprites.push_back(CutPiece(*outline, piece, WeaponPieces));
+    }
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const
@@ -309,6 +344,12 @@ const std::vector<std::string_view>& SpriteLibrary::Names()
         std::vector<std::string_view> n;
         for (const Recipe& r : Recipes())
             n.push_back(r.name);
+        static std::vector<std::string> pieces;
+        for (std::string_view name : CutOutlines)
+            for (int piece = 0; piece < WeaponPieces; ++piece)
+                pieces.push_back(std::string(name) + "_part_" + std::to_string(piece));
+        for (const std::string& piece : pieces)
+            n.push_back(piece);
         return n;
     }();
     return names;
