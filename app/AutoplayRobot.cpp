@@ -26,9 +26,12 @@
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelSetup.h"
+#include "game/progression/MoneyHolder.h"
 #include "game/toolkit/KorrinToolKit.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
 #include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/widgets/CustomButton.h"
@@ -78,6 +81,20 @@ float Wrap(float degrees)
 float Clamp(float value, glm::vec2 limits)
 {
     return std::clamp(value, std::min(limits.x, limits.y), std::max(limits.x, limits.y));
+}
+
+float UpgradeWeight(WeaponProperty property)
+{
+    switch (property)
+    {
+    case WeaponProperty::Damage:
+        return 3.0f;
+    case WeaponProperty::Ammo:
+    case WeaponProperty::ReloadSpeed:
+        return 2.0f;
+    default:
+        return 1.0f;
+    }
 }
 
 Engine::Button* FindButton(Engine::SceneObject& root, std::string_view name)
@@ -214,9 +231,13 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         if (!screen || screen->ScreenKey() == UI::InGameScreen::Key ||
             !screen->GetSceneObject().IsActiveInHierarchy())
             continue;
+        // On the upgrades screen the robot spends before it leaves.
+        Engine::Button* upgrade = nullptr;
+        if (auto* upgrades = dynamic_cast<UI::UpgradesScreen*>(screen))
+            upgrade = ChooseUpgrade(engine, *upgrades);
         for (std::string_view name : WayOnButtons)
         {
-            Engine::Button* button = FindButton(screen->GetSceneObject(), name);
+            Engine::Button* button = upgrade ? upgrade : FindButton(screen->GetSceneObject(), name);
             auto* rect = button ? button->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
             if (!rect)
                 continue;
@@ -343,6 +364,33 @@ bool AutoplayRobot::OpenChests(Engine::Engine& engine)
             return true;
         }
     return false;
+}
+
+Engine::Button* AutoplayRobot::ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen)
+{
+    const Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get();
+    if (!money)
+        return nullptr;
+    // The rule: the most useful property per coin among the rows it can pay
+    // for now; damage counts most, then the magazine and the reload, then
+    // the rest. A tie goes to a seeded draw.
+    Engine::Button* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Engine::Ref<UI::UpgradePropertyUI>& ref : screen.upgradeProperties)
+    {
+        const UI::UpgradePropertyUI* row = ref.Get();
+        Engine::Button* buy = row ? row->upgradeBtn.Get() : nullptr;
+        if (!buy || row->IsCompleted() || !row->GetSceneObject().IsActiveInHierarchy() ||
+            !buy->GetSceneObject().IsActiveInHierarchy() || !money->EnoughMoney(row->Price()))
+            continue;
+        const float score = UpgradeWeight(row->property) / std::max(row->Price(), 1.0f);
+        if (!best || score > bestScore || (score == bestScore && engine.random.Range(0, 2) == 0))
+        {
+            best = buy;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void AutoplayRobot::TapPlayArea(Engine::Engine& engine)

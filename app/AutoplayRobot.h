@@ -17,6 +17,7 @@ class Camera;
 class SceneObject;
 class Transform;
 class Random;
+class Button;
 } // namespace Engine
 
 namespace Bots
@@ -32,6 +33,11 @@ class AdOverlayPresenter;
 namespace Module::Ui
 {
 class AnimatedScreen;
+}
+
+namespace UI
+{
+class UpgradesScreen;
 }
 
 namespace Entities
@@ -116,6 +122,9 @@ private:
     // In the chest room: taps each closed chest while keys last, takes the
     // keys offer once per room, and waits for the rewards before the close.
     bool OpenChests(Engine::Engine& engine);
+    // The buy button of the upgrade worth most for its price that the
+    // player can pay, or null.
+    Engine::Button* ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen);
     void TapPlayArea(Engine::Engine& engine);
 
     Bots::BotBase* ChooseTarget(const View& view);

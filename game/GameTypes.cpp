@@ -78,6 +78,19 @@
 #include "game/ui/framework/ShowState.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/menus/AimSettingUI.h"
+#include "game/ui/menus/AppearAnimate.h"
+#include "game/ui/menus/InventoryItemUI.h"
+#include "game/ui/menus/InventoryProperties.h"
+#include "game/ui/menus/InventoryScreen.h"
+#include "game/ui/menus/LocationsProgressUI.h"
+#include "game/ui/menus/MainMenu.h"
+#include "game/ui/menus/RotateByInput.h"
+#include "game/ui/menus/SettingsScreen.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
+#include "game/ui/menus/WeaponModelUI.h"
+#include "game/ui/menus/WeaponPropertyUI.h"
 #include "game/ui/screens/AmmoDisplay.h"
 #include "game/ui/screens/ChestRewardUI.h"
 #include "game/ui/screens/ChestScreen.h"
@@ -223,6 +236,19 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
     registry.Register<UI::PauseScreen>();
+    registry.Register<UI::WeaponPropertyUI>();
+    registry.Register<UI::UpgradePropertyUI>();
+    registry.Register<UI::UpgradesScreen>();
+    registry.Register<UI::InventoryItemUI>();
+    registry.Register<UI::InventoryProperties>();
+    registry.Register<UI::InventoryScreen>();
+    registry.Register<UI::WeaponModelUI>();
+    registry.Register<UI::RotateByInput>();
+    registry.Register<UI::MainMenu>();
+    registry.Register<UI::SettingsScreen>();
+    registry.Register<UI::AdditionalLogic::AimSettingUI>();
+    registry.Register<UI::AdditionalLogic::LocationsProgressUI>();
+    registry.Register<UI::Utils::AppearAnimate>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(

@@ -374,9 +374,16 @@ void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
         return model * glm::scale(glm::mat4(1.0f), grow);
     };
 
+    // Layers the main camera leaves out (the menus' model previews) are not
+    // drawn into the level.
+    const Camera* main = Camera::Main(engine);
+    const unsigned drawn = main ? static_cast<unsigned>(main->cullingMask) : ~0u;
+    auto culled = [drawn](const Component& c)
+    { return (drawn & (1u << static_cast<unsigned>(c.GetSceneObject().GetLayer() & 31))) == 0; };
+
     for (MeshRenderer* m : world.List<MeshRenderer>())
     {
-        if (!m->IsActiveAndEnabled())
+        if (!m->IsActiveAndEnabled() || culled(*m))
             continue;
         const glm::mat4 model = m->GetTransform().LocalToWorldMatrix() *
                                 glm::translate(glm::mat4(1.0f), m->center) *
@@ -401,7 +408,7 @@ void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
 
     for (SkinnedMeshRenderer* skin : world.List<SkinnedMeshRenderer>())
     {
-        if (!skin->IsActiveAndEnabled())
+        if (!skin->IsActiveAndEnabled() || culled(*skin))
             continue;
         const Outline* outline = skin->GetComponentInParent<Outline>();
         if (outline && !outline->IsActiveAndEnabled())
