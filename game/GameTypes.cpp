@@ -1,12 +1,26 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BoneAttachment.h"
+#include "game/bots/BotAnimator.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotCitizen.h"
+#include "game/bots/BotHealth.h"
 #include "game/bots/BotMove.h"
+#include "game/bots/BotReact.h"
+#include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
+#include "game/bots/CarReact.h"
+#include "game/bots/CarWheels.h"
 #include "game/bots/CharacterSkinItem.h"
+#include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/EnemySuitcase.h"
 #include "game/bots/Explosible.h"
 #include "game/bots/ExplosiveAoe.h"
+#include "game/bots/KeyEnemy.h"
 #include "game/bots/MoveType.h"
 #include "game/bots/Mover.h"
 #include "game/bots/PathDisplay.h"
@@ -15,17 +29,6 @@
 #include "game/bots/Rotator.h"
 #include "game/bots/SkinProvider.h"
 #include "game/bots/SkinsData.h"
-#include "game/bots/BoneAttachment.h"
-#include "game/bots/BotAnimator.h"
-#include "game/bots/BotBase.h"
-#include "game/bots/BotCitizen.h"
-#include "game/bots/BotHealth.h"
-#include "game/bots/BotReact.h"
-#include "game/bots/BotUI.h"
-#include "game/bots/EnemyBase.h"
-#include "game/bots/EnemyShoot.h"
-#include "game/bots/EnemySuitcase.h"
-#include "game/bots/KeyEnemy.h"
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
@@ -138,6 +141,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Entities::Explosible>();
     registry.Register<Entities::ExplosiveAoe>();
     registry.Register<Entities::RagdollController>();
+    registry.Register<Entities::CarReact>();
+    registry.Register<Entities::CarController::Seating>();
+    registry.Register<Entities::CarController>();
+    registry.Register<Gameplay::CarWheels>();
     registry.Register<Skins::CharacterSkinItem>();
     registry.Register<SO::SkinsData>();
     registry.Register<Entities::SkinProvider>();
