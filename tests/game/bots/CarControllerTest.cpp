@@ -181,6 +181,25 @@ TEST_F(CarControllerTest, ARouteEndLetsEachPassengerOutOnItsSideOnce)
     EXPECT_FALSE(Dead(*left));
 }
 
+// Passengers shot dead in their seats stay in the car; whoever is still
+// alive gets out at the end of the route.
+TEST_F(CarControllerTest, PassengersKilledInTheirSeatsDoNotKeepTheOthersIn)
+{
+    MakeCar(10.0f, "templates/cars/Pickup.json");
+    Bots::BotBase* first = AddPassenger("FrontLeft", Direction::Left, -3.0f);
+    Bots::BotBase* second = AddPassenger("FrontRight", Direction::Right, 3.0f);
+    Bots::BotBase* last = AddPassenger("BackLeft", Direction::Left, -4.0f);
+    StartPlay();
+    PlayFor(0.8f);
+    first->Health()->Die(BodyPart::Head);
+    second->Health()->Die(BodyPart::Head);
+    PlayFor(4.0f);
+    ASSERT_FALSE(car->HasPassengers());
+    EXPECT_FALSE(Seated(*last, *car));
+    EXPECT_NEAR(last->GetTransform().GetPosition().y, 0.0f, 1e-3f);
+    EXPECT_FALSE(Dead(*last));
+}
+
 // A free seat ends the seating at once: nobody after it gets in, the doors
 // stay shut and the car does not count as carrying anyone.
 TEST_F(CarControllerTest, AnEmptySeatBeforeAnOccupiedOneStopsTheSeating)
