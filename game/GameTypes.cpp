@@ -10,6 +10,9 @@
 #include "game/bots/BotReact.h"
 #include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
+#include "game/bots/CarReact.h"
+#include "game/bots/CarWheels.h"
 #include "game/bots/CharacterSkinItem.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
@@ -156,6 +159,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Entities::Explosible>();
     registry.Register<Entities::ExplosiveAoe>();
     registry.Register<Entities::RagdollController>();
+    registry.Register<Entities::CarReact>();
+    registry.Register<Entities::CarController::Seating>();
+    registry.Register<Entities::CarController>();
+    registry.Register<Gameplay::CarWheels>();
     registry.Register<Skins::CharacterSkinItem>();
     registry.Register<SO::SkinsData>();
     registry.Register<Entities::SkinProvider>();
