@@ -31,6 +31,9 @@ struct LevelRecord
     int headShots = 0;
     float money = 0.0f; // after the level's reward was paid
     float spent = 0.0f; // on upgrades between this level and the next
+    // What the chest room after the level gave, in the order it came; empty
+    // when there was none.
+    std::string chests;
 };
 
 // Watches the game from outside, frame by frame, and writes down each level:
@@ -59,11 +62,16 @@ public:
 private:
     void BeginLevel(Engine::Engine& engine, Controls::GameControl& game);
     void EndLevel(Engine::Engine& engine, Controls::GameControl& game);
+    void WatchChestRoom(Controls::GameControl& game);
 
     Engine::Ref<Controls::GameControl> _game;
     Engine::Connection _shotConnection;
     Engine::Connection _moneyConnection;
     float _lastMoney = 0.0f;
+    Engine::Ref<Engine::Object> _chestRoom;
+    Engine::Connection _chestMoney;
+    Engine::Connection _chestPart;
+    Engine::Connection _chestWeapon;
     bool _watching = false;
     bool _started = false;
     bool _ended = false;

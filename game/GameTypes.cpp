@@ -10,6 +10,9 @@
 #include "game/bots/BotReact.h"
 #include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
+#include "game/bots/CarReact.h"
+#include "game/bots/CarWheels.h"
 #include "game/bots/CharacterSkinItem.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
@@ -29,6 +32,7 @@
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/AttackableContentCheck.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
@@ -55,6 +59,7 @@
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestItem.h"
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
@@ -90,6 +95,8 @@
 #include "game/ui/menus/WeaponModelUI.h"
 #include "game/ui/menus/WeaponPropertyUI.h"
 #include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/ChestRewardUI.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/LoseScreen.h"
@@ -133,6 +140,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestItem>();
     registry.Register<Gameplay::ChestRoom>();
 
     // seeds of classes still to come (combat, bots)
@@ -151,6 +159,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Entities::Explosible>();
     registry.Register<Entities::ExplosiveAoe>();
     registry.Register<Entities::RagdollController>();
+    registry.Register<Entities::CarReact>();
+    registry.Register<Entities::CarController::Seating>();
+    registry.Register<Entities::CarController>();
+    registry.Register<Gameplay::CarWheels>();
     registry.Register<Skins::CharacterSkinItem>();
     registry.Register<SO::SkinsData>();
     registry.Register<Entities::SkinProvider>();
@@ -225,6 +237,8 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::ChestRewardUI>();
+    registry.Register<UI::ChestScreen>();
     registry.Register<UI::WinScreen>();
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
@@ -246,4 +260,9 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
         Module::Ui::HideState::RegisteredName);
+}
+
+std::vector<Engine::TemplateCheck> GameContentChecks()
+{
+    return {&Entities::AttackableContentCheck::Check};
 }

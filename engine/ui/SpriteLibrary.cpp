@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <numbers>
+#include <string>
 
 namespace Engine
 {
@@ -197,6 +198,21 @@ const std::vector<Recipe>& Recipes()
              return Union(Segment(p, {0.5f, 0}, {-0.3f, 0.6f}, 0.14f),
                           Segment(p, {0.5f, 0}, {-0.3f, -0.6f}, 0.14f));
          }},
+        {"hit_arrow", 256, 0.0f,
+         // A wedge at the top of a ring with a point on it: turned about its
+         // centre, it shows where a shot came from.
+         [](vec2 p)
+         {
+             const float fromUp = std::atan2(p.x, p.y);
+             const float fall = std::clamp(1.0f - std::abs(fromUp) / 0.55f, 0.0f, 1.0f);
+             float arc = std::abs(Circle(p, {0, 0}, 0.8f)) - (0.08f * fall - 0.012f);
+             float point = Triangle(p, {-0.15f, 0.85f}, {0.15f, 0.85f}, {0, 0.99f});
+             return Union(arc, point);
+         }},
+        {"hit_dot", 64, 0.0f,
+         [](vec2 p) {
+             return Union(Circle(p, {0, 0}, 0.32f), std::abs(Circle(p, {0, 0}, 0.78f)) - 0.12f);
+         }},
         {"pause", 64, 0.0f,
          [](vec2 p) {
              return Union(Box(p, {-0.32f, 0}, {0.16f, 0.7f}, 0.06f),
@@ -352,12 +368,46 @@ std::unique_ptr<Sprite> Rasterise(const Recipe& r)
         }
     return sprite;
 }
+
+// The weapon silhouettes that are also won piece by piece.
+constexpr std::string_view CutOutlines[] = {"sniper", "rocket", "rifle"};
+
+// Which piece a pixel of a cut outline belongs to: slanted bands across the
+// weapon, so the pieces look broken off rather than sliced. Every pixel
+// belongs to exactly one piece.
+int PieceAt(int x, int y, int size, int pieces)
+{
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+    const int piece = static_cast<int>(std::floor((u + 0.18f * v) * static_cast<float>(pieces)));
+    return std::clamp(piece, 0, pieces - 1);
+}
+
+// One piece of an outline: the outline's own pixels inside the piece's band,
+// nothing outside, so the pieces laid over each other give back the outline
+// exactly.
+std::unique_ptr<Sprite> CutPiece(const Sprite& outline, int piece, int pieces)
+{
+    auto sprite = std::make_unique<Sprite>(outline);
+    sprite->name = std::string(outline.name) + "_part_" + std::to_string(piece);
+    for (int y = 0; y < outline.height; ++y)
+        for (int x = 0; x < outline.width; ++x)
+            if (PieceAt(x, y, outline.width, pieces) != piece)
+                sprite->rgba[(static_cast<std::size_t>(y) * outline.width + x) * 4 + 3] = 0;
+    return sprite;
+}
 } // namespace
 
 SpriteLibrary::SpriteLibrary()
 {
     for (const Recipe& r : Recipes())
         _sprites.push_back(Rasterise(r));
+    for (std::string_view name : CutOutlines)
+    {
+        const Sprite* outline = Find(name);
+        for (int piece = 0; piece < WeaponPieces; ++piece)
+            _sprites.push_back(CutPiece(*outline, piece, WeaponPieces));
+    }
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const
@@ -375,6 +425,12 @@ const std::vector<std::string_view>& SpriteLibrary::Names()
         std::vector<std::string_view> n;
         for (const Recipe& r : Recipes())
             n.push_back(r.name);
+        static std::vector<std::string> pieces;
+        for (std::string_view name : CutOutlines)
+            for (int piece = 0; piece < WeaponPieces; ++piece)
+                pieces.push_back(std::string(name) + "_part_" + std::to_string(piece));
+        for (const std::string& piece : pieces)
+            n.push_back(piece);
         return n;
     }();
     return names;

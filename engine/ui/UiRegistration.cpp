@@ -1,4 +1,5 @@
 // Content fields of the UI widgets.
+#include "engine/camera/Camera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
@@ -6,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/SafeArea.h"
@@ -132,6 +134,13 @@ void EventSystem::Describe(TypeBuilder<EventSystem>& type)
     type.Name("EventSystem");
 }
 
+void PhysicsRaycaster::Describe(TypeBuilder<PhysicsRaycaster>& type)
+{
+    type.Name("PhysicsRaycaster")
+        .Field("eventCamera", &PhysicsRaycaster::eventCamera)
+        .Field("maxDistance", &PhysicsRaycaster::maxDistance);
+}
+
 void RegisterUiTypes(TypeRegistry& registry)
 {
     registry.Register<RectTransform>();
@@ -144,5 +153,6 @@ void RegisterUiTypes(TypeRegistry& registry)
     registry.Register<AlphaGroup>();
     registry.Register<SafeArea>();
     registry.Register<EventSystem>();
+    registry.Register<PhysicsRaycaster>();
 }
 } // namespace Engine

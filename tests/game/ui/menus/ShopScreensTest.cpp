@@ -1,6 +1,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +24,9 @@
 #include "game/weapons/WeaponsController.h"
 #include "game/weapons/WeaponsData.h"
 #include "sdk/Haptics.h"
+#include "tests/engine/storage/TempDirectory.h"
 #include "tests/game/ui/menus/MenusWorld.h"
+#include "tests/support/FailAtEveryWrite.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -262,6 +266,58 @@ TEST_F(UpgradesTest, CloseLeavesForTheNextLevel)
     StepUntilLoaded();
     EXPECT_EQ(mainBuilds, builds + 1);
     EXPECT_EQ(Handler().LevelTextIndex(), 2);
+}
+
+// A purchase on a real database, cut by a kill at each of its writes.
+class PurchaseOnDisk : public UpgradesTest
+{
+public:
+    void TestBody() override {}
+
+    bool BuyDamage(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Saves().Save(SaveKeys::Coins, 500.0f);
+        Boot();
+        UpgradesScreen& screen = OpenUpgrades(500.0f);
+        Saves().Database().ArmFailPoint(failAt);
+        TapBuy(Row(screen, WeaponProperty::Damage));
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0);
+        return hit;
+    }
+};
+
+TEST(PurchaseOnDiskTest, AKillDuringAPurchaseNeverTakesTheMoneyWithoutTheUpgradeOrGivesItFree)
+{
+    int cutBefore = 0;
+    Testing::FailAtEveryWrite(
+        [&](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::string saveKey;
+            float price = 0.0f;
+            float base = 0.0f;
+            {
+                PurchaseOnDisk world;
+                hit = world.BuyDamage(dir.Path(), failAt);
+                const auto& sniper =
+                    (*Controls::WeaponsController::Instance->GetItemsByCategory(WeaponCategory::Sniper))[0];
+                saveKey = sniper.data->saveKey;
+                price = sniper.data->damageUpgrade.price;
+                base = sniper.data->damage;
+            }
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const bool paid = stored.Load(SaveKeys::Coins, 0.0f) == 500.0f - price;
+            const bool upgraded = stored.Load<Weapons::WeaponSaveData>(saveKey, {}).Damage > base;
+            EXPECT_EQ(paid, upgraded) << "paid " << paid << ", upgraded " << upgraded;
+            cutBefore += paid ? 0 : 1;
+            EXPECT_TRUE(hit || paid);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_GE(cutBefore, 2) << "the money, the weapon and the commit";
 }
 
 // --- inventory ---
