@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -122,6 +123,11 @@ void EventSystem::Update()
     const glm::vec2 position = input->MousePosition();
     RaycastAll(position, _hits);
     SceneObject* top = _hits.empty() ? nullptr : _hits.front().object;
+    // The UI lies over the world: only a pointer over no widget reaches a collider.
+    if (!top)
+        if (const PhysicsRaycaster* world = UiSystem::Of(GetEngine()).physicsRaycaster.Get())
+            if (world->IsActiveAndEnabled())
+                top = world->Raycast(position);
     SceneObject* hovered = HandlerFor(top);
 
     PointerEvent event;

@@ -190,6 +190,41 @@ TEST_F(UiTest, AnchorsPlaceWidgetsInPortraitAndLandscape)
 
 namespace
 {
+// A bar turned a quarter turn stands upright: hits follow the turned shape,
+// a child turns with it about the bar's pivot, and the bounds cover it.
+TEST_F(UiTest, ATurnedRectangleIsHitWhereItIsDrawn)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& bar = MakeImage(canvas, "Bar");
+    auto* barRect = bar.GetRect();
+    barRect->sizeDelta = {400.0f, 40.0f};
+    Engine::Image& tip = MakeImage(bar, "Tip");
+    tip.GetRect()->sizeDelta = {20.0f, 20.0f};
+    tip.GetRect()->anchoredPosition = {150.0f, 0.0f};
+    Frames(1);
+    const float scale = canvas.ScaleFactor();
+    const glm::vec2 centre{540.0f, 960.0f};
+    const glm::vec2 along = glm::vec2(150.0f, 0.0f) * scale, across = glm::vec2(0.0f, 150.0f) * scale;
+    EXPECT_TRUE(barRect->ContainsScreenPoint(centre + along));
+    EXPECT_FALSE(barRect->ContainsScreenPoint(centre + across));
+
+    barRect->SetRotation(90.0f);
+    EXPECT_NEAR(barRect->GetRotation(), 90.0f, 1e-3f);
+    std::vector<Engine::UiRaycastResult> hits;
+    events->RaycastAll(centre + across * 0.5f, hits);
+    ASSERT_EQ(hits.size(), 1u) << "the turned bar now reaches up";
+    EXPECT_EQ(hits[0].graphic, &bar);
+    events->RaycastAll(centre + along * 0.5f, hits);
+    EXPECT_TRUE(hits.empty()) << "and no longer sideways";
+    EXPECT_TRUE(tip.GetRect()->ContainsScreenPoint(centre + across)) << "the child turns with its parent";
+    EXPECT_FALSE(tip.GetRect()->ContainsScreenPoint(centre + along));
+
+    const Engine::Rect bounds = barRect->GetScreenRect();
+    EXPECT_NEAR(bounds.Width(), 40.0f * scale, 0.01f);
+    EXPECT_NEAR(bounds.Height(), 400.0f * scale, 0.01f);
+    EXPECT_NEAR(bounds.Center().x, centre.x, 0.01f);
+}
+
 TEST_F(UiTest, ChangingASortingOrderRestacksTheCanvases)
 {
     Engine::Canvas& a = MakeCanvas(0);

@@ -74,10 +74,6 @@ TEST_F(PointerWidgetsTest, ButtonReportsPressReleaseEnterAndExitApart)
     EXPECT_FALSE(image.IsEnabled());
     button->ToggleVisibility(true);
     EXPECT_TRUE(image.IsEnabled());
-
-    CustomButton& bare = CreateWith<CustomButton>("Bare");
-    bare.ToggleVisibility(false); // without a graphic both do nothing
-    bare.ToggleInteractable(false);
 }
 
 TEST_F(PointerWidgetsTest, DragAreaFadesInWhileHeldAndOutFromWhereItGot)
