@@ -374,9 +374,16 @@ void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
         return model * glm::scale(glm::mat4(1.0f), grow);
     };
 
+    // Layers the main camera leaves out (the menus' model previews) are not
+    // drawn into the level.
+    const Camera* main = Camera::Main(engine);
+    const unsigned drawn = main ? static_cast<unsigned>(main->cullingMask) : ~0u;
+    auto culled = [drawn](const Component& c)
+    { return (drawn & (1u << static_cast<unsigned>(c.GetSceneObject().GetLayer() & 31))) == 0; };
+
     for (MeshRenderer* m : world.List<MeshRenderer>())
     {
-        if (!m->IsActiveAndEnabled())
+        if (!m->IsActiveAndEnabled() || culled(*m))
             continue;
         const glm::mat4 model = m->GetTransform().LocalToWorldMatrix() *
                                 glm::translate(glm::mat4(1.0f), m->center) *
@@ -401,7 +408,7 @@ void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
 
     for (SkinnedMeshRenderer* skin : world.List<SkinnedMeshRenderer>())
     {
-        if (!skin->IsActiveAndEnabled())
+        if (!skin->IsActiveAndEnabled() || culled(*skin))
             continue;
         const Outline* outline = skin->GetComponentInParent<Outline>();
         if (outline && !outline->IsActiveAndEnabled())
@@ -519,7 +526,9 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
         const glm::vec3 u = s->billboard ? up : t.Up();
         const Rect uv = _atlas->SpriteUv(s->sprite);
         const glm::vec3 c = t.GetPosition();
-        const glm::vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
+        // The object's scale sizes the quad too, so a sprite can be punched or shrunk like a mesh.
+        const glm::vec3 scale = t.GetLossyScale();
+        const glm::vec3 hx = r * (s->size.x * scale.x * 0.5f), hy = u * (s->size.y * scale.y * 0.5f);
         const Vertex3 a{c - hx - hy, uv.Min(), s->color}, b{c + hx - hy, {uv.Max().x, uv.Min().y}, s->color},
             d{c + hx + hy, uv.Max(), s->color}, e{c - hx + hy, {uv.Min().x, uv.Max().y}, s->color};
         _spriteVertices.insert(_spriteVertices.end(), {a, b, d, a, d, e});

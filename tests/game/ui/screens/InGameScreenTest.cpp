@@ -187,13 +187,17 @@ TEST_F(InGameScreenTest, TheRightMouseButtonAndSpaceHoldTheScopeControl)
 
 TEST_F(InGameScreenTest, WithAnEmptyMagazineTheControlWaitsForTheReload)
 {
-    ShowHud(); // no weapon: nothing to shoot
+    GiveWeapon(1);
+    ShowHud();
     pointer.Press(CentreOf(ScopeButton));
-    Step(3);
+    StepSeconds(0.5f);
     pointer.Release();
     Step(3);
+    ASSERT_FALSE(shoot->CanShoot()) << "the one round went";
+    StepSeconds(1.5f);
     EXPECT_EQ(heard.back(), "scope off");
-    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(Shown("SafeArea/Content/ReloadBar/Holder")) << "still reloading";
+    EXPECT_FALSE(ScopeGraphic().IsEnabled()) << "the closing scope must not bring the control back";
 }
 
 TEST_F(InGameScreenTest, CancelClosesTheScopeAndTheFollowingReleaseDoesNothing)
@@ -276,11 +280,18 @@ TEST_F(InGameScreenTest, EscapeIsThePauseButtonWhileItCanBePressed)
 TEST_F(InGameScreenTest, ADestroyedHudLeavesNoListenerBehind)
 {
     GiveWeapon(3);
+    const std::size_t scopeListeners = Controls::ScopeController::SwitchScope.ListenerCount();
+    const std::size_t focusListeners = Controls::ScopeController::SwitchScopeFocus.ListenerCount();
+    const std::size_t reloadListeners = shoot->OnReload.ListenerCount();
     ShowHud();
-    DestroyAllObjects();
-    Controls::ScopeController::SwitchScope.Raise(false);
-    Controls::ScopeController::SwitchScopeFocus.Raise(false);
-    EXPECT_FALSE(logs.Contains(Engine::LogLevel::Error, "without unsubscribing"));
+    ASSERT_GT(Controls::ScopeController::SwitchScope.ListenerCount(), scopeListeners);
+    ASSERT_GT(Controls::ScopeController::SwitchScopeFocus.ListenerCount(), focusListeners);
+    ASSERT_GT(shoot->OnReload.ListenerCount(), reloadListeners);
+    manager->HideScreenImmediately("Ingame");
+    Step();
+    EXPECT_EQ(Controls::ScopeController::SwitchScope.ListenerCount(), scopeListeners);
+    EXPECT_EQ(Controls::ScopeController::SwitchScopeFocus.ListenerCount(), focusListeners);
+    EXPECT_EQ(shoot->OnReload.ListenerCount(), reloadListeners);
 }
 
 class DamageMarkerTest : public HudWorld
