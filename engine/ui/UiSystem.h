@@ -11,6 +11,7 @@ namespace Engine
 {
 class Canvas;
 class EventSystem;
+class PhysicsRaycaster;
 
 // The UI's view of the display: the window size in pixels, the safe area
 // (the part not covered by notches and rounded corners) and the enabled
@@ -28,6 +29,8 @@ public:
     float coveredTop = 0.0f;
     // The event system enabled last.
     Ref<EventSystem> eventSystem;
+    // The world raycaster enabled last: pointer events for colliders.
+    Ref<PhysicsRaycaster> physicsRaycaster;
     // Enabled alpha groups; while there are none, graphics skip looking for them.
     int alphaGroups = 0;
 

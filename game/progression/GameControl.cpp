@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/tween/TweenManager.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/CameraController.h"
@@ -394,6 +395,8 @@ Weapons::WeaponConfig* GameControl::GetNewWeaponReward()
     Weapons::WeaponConfig* next = weapons ? weapons->GetNextLocked() : nullptr;
     WeaponCategory category = _rewardWeaponCategory;
     int index = -1;
+    // The weapon taken off the reward list and the new offer commit together.
+    Engine::SaveTransaction choice(ProgressStore::Of(*this));
     if (next && Locate(*next, category, index))
     {
         next->DisableAsReward();

@@ -22,7 +22,8 @@ std::vector<std::string> ErrorsIn(const fs::path& content)
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     RegisterGameTypes(Engine::TypeRegistry::Global());
     std::vector<std::string> errors;
-    for (const auto& error : Engine::ValidateContent(content))
+    for (const auto& error :
+         Engine::ValidateContent(content, Engine::TypeRegistry::Global(), GameContentChecks()))
         errors.push_back(error.ToString());
     return errors;
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/SoundsHolder.h"
@@ -20,6 +21,8 @@
 #include "game/weapons/WeaponsController.h"
 #include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 #include "sdk/MainThreadQueue.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/KeyFileForTests.h"
@@ -399,5 +402,50 @@ TEST_F(GameControlTest, NextLevelKillsThePendingScreenCalls)
     StepSeconds(1.5f);
     EXPECT_EQ(audio.PlayCount(), plays);
     EXPECT_EQ(Game().State(), GameState::Initial) << "a fresh controller";
+}
+
+// A first start on a store on disk choosing its first reward weapon, with the
+// store's fail point at one of the choice's writes.
+class RewardChoiceOnDisk : public GameWorld
+{
+public:
+    void TestBody() override {}
+
+    bool Choose(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Boot();
+        Saves().Database().ArmFailPoint(failAt);
+        Weapons::WeaponConfig* reward = Game().GetWeaponReward();
+        EXPECT_NE(reward, nullptr);
+        saveKey = reward ? reward->data->saveKey : "";
+        return Saves().Database().FailPointHit();
+    }
+
+    std::string saveKey;
+};
+
+TEST(GameControlOnDisk, TheRewardWeaponAndItsOfferSurviveAKillWholeOrNotAtAll)
+{
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::string saveKey;
+            {
+                RewardChoiceOnDisk world;
+                hit = world.Choose(dir.Path(), failAt);
+                saveKey = world.saveKey;
+            }
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const bool promised =
+                stored.HasKey(saveKey) && !stored.Load(saveKey, Weapons::WeaponSaveData{}).asReward;
+            const int chosen = int(promised) + int(stored.Load(SaveKeys::RewardWeaponIndex, -1) == 1);
+            EXPECT_EQ(chosen, hit ? 0 : 2);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_EQ(writes, 4) << "the weapon's record, the category, the index and the commit";
 }
 } // namespace
