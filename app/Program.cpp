@@ -147,7 +147,8 @@ int Program::Run()
 
 int Program::Validate()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     for (const auto& e : errors)
         std::printf("%s\n", e.ToString().c_str());
     // The toolkit's settings and the key file they name are content the
@@ -167,7 +168,8 @@ int Program::Validate()
 
 bool Program::CheckContentBeforePlay()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     if (errors.empty())
         return true;
     for (const auto& e : errors)

@@ -44,8 +44,8 @@ const char* StatusName(GameAnalytics::ProgressionStatus status)
 nlohmann::json ToJson(const GameAnalytics::Fields& fields)
 {
     auto out = nlohmann::json::object();
-    for (const auto& [key, value] : fields)
-        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+    for (const auto& field : fields)
+        std::visit([&out, &field](const auto& v) { out[field.first] = v; }, field.second);
     return out;
 }
 
@@ -157,6 +157,14 @@ bool GameAnalytics::ReadRemoteConfigFile()
         Engine::Log::Warning("{}: not a JSON object; remote configuration left as it was", path.string());
         return false;
     }
+    // A server can send any shape; a wrong type must not throw out of start-up.
+    for (const char* id : {"abTestingId", "abTestingVariantId"})
+        if (document.contains(id) && !document[id].is_string())
+        {
+            Engine::Log::Warning("{}: /{} must be a text; remote configuration left as it was", path.string(),
+                                 id);
+            return false;
+        }
     std::map<std::string, std::string> values;
     if (document.contains("configs"))
     {

@@ -89,10 +89,14 @@ void GameControl::Describe(Engine::TypeBuilder<GameControl>& type)
         .Field("showUpgradeMenuEvery", &GameControl::showUpgradeMenuEvery)
         .Field("winRewardStep", &GameControl::winRewardStep)
         .Field("levelsData", &GameControl::levelsData)
+        .Required()
         .Field("currentLevel", &GameControl::currentLevel)
         .Field("player", &GameControl::player)
+        .Required()
         .Field("worldEffects", &GameControl::worldEffects)
-        .Field("chestRoomPrefab", &GameControl::chestRoomPrefab);
+        .Required()
+        .Field("chestRoomPrefab", &GameControl::chestRoomPrefab)
+        .Required();
 }
 
 // --- lifecycle ---

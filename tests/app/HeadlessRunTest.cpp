@@ -33,18 +33,30 @@ namespace fs = std::filesystem;
 struct ProgramRun
 {
     int exitCode = -1;
-    std::vector<std::string> lines; // what it printed on stdout
+    std::vector<std::string> lines;    // what it printed on stdout
+    std::vector<std::string> messages; // and on stderr (the log)
 };
+
+std::vector<std::string> ReadLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
 
 ProgramRun RunProgram(std::vector<std::string> arguments)
 {
-    const fs::path output =
-        fs::temp_directory_path() / ("longshot-run-" + std::to_string(::getpid()) + ".txt");
+    const std::string stem = "longshot-run-" + std::to_string(::getpid());
+    const fs::path output = fs::temp_directory_path() / (stem + ".txt");
+    const fs::path log = fs::temp_directory_path() / (stem + "-log.txt");
     std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t child = ::fork();
     if (child == 0)
     {
-        if (!std::freopen(output.c_str(), "w", stdout))
+        if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(log.c_str(), "w", stderr))
             ::_exit(90);
         App::ParseResult parsed = App::ParseCommandLine(arguments);
         if (!parsed.run)
@@ -55,6 +67,7 @@ ProgramRun RunProgram(std::vector<std::string> arguments)
             code = program.Run();
         }
         std::fflush(stdout);
+        std::fflush(stderr);
         ::_exit(code);
     }
     ProgramRun run;
@@ -62,11 +75,21 @@ ProgramRun RunProgram(std::vector<std::string> arguments)
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(output);
-    for (std::string line; std::getline(in, line);)
-        run.lines.push_back(line);
+    run.lines = ReadLines(output);
+    run.messages = ReadLines(log);
     fs::remove(output);
+    fs::remove(log);
     return run;
+}
+
+// The log lines that report a fault, one a line.
+std::string Problems(const ProgramRun& run)
+{
+    std::string problems;
+    for (const std::string& line : run.messages)
+        if (line.rfind("warning: ", 0) == 0 || line.rfind("error: ", 0) == 0)
+            problems += line + "\n";
+    return problems;
 }
 
 class HeadlessRunTest : public ::testing::Test
@@ -131,6 +154,21 @@ TEST_F(HeadlessRunTest, PrintsALinePerLevelAndTheSameLinesEveryRun)
     EXPECT_EQ(second.lines[0], first.lines[0]);
     EXPECT_EQ(second.lines[1], first.lines[1]);
     EXPECT_EQ(WithoutRealTime(second.lines[2]), WithoutRealTime(first.lines[2]));
+}
+
+// Playing offline is as ordinary as playing online, and over several levels
+// (scene reloads, interstitials between levels) neither start reports a fault.
+TEST_F(HeadlessRunTest, AnOrdinaryStartOfflineOrOnlineReportsNoFault)
+{
+    for (const bool online : {false, true})
+    {
+        SCOPED_TRACE(online ? "online" : "offline");
+        const ProgramRun run = RunProgram(Headless(NewDataDir(), 3, online));
+        ASSERT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.lines.size(), 4u);
+        EXPECT_FALSE(run.messages.empty()) << "the log is read";
+        EXPECT_EQ(Problems(run), "");
+    }
 }
 
 TEST_F(HeadlessRunTest, WithoutLevelsPlaysOne)
@@ -371,14 +409,18 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
         const char* line;
     };
     const Case cases[] = {
-        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f},
+        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, ""},
          "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
          "2  "
          "money 80"},
-        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f},
+        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, ""},
          "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
          "0  "
          "money 1234.5"},
+        {{4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f,
+          "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
+         "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
+         "4  money 539.79\n           chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);

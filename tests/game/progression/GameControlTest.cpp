@@ -11,11 +11,22 @@
 #include "game/progression/GameLabels.h"
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/SaveKeys.h"
+#include "game/toolkit/KorrinToolKit.h"
+#include "game/toolkit/core/ManualWallClock.h"
+#include "game/toolkit/core/MemoryPreferences.h"
+#include "game/toolkit/core/ToolkitPreferences.h"
+#include "game/toolkit/core/WallClock.h"
+#include "game/toolkit/settings/Encryption.h"
+#include "game/toolkit/settings/SDKSettings.h"
 #include "game/weapons/WeaponsController.h"
+#include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
 #include "tests/engine/storage/TempDirectory.h"
 #include "tests/support/FailAtEveryWrite.h"
+#include "sdk/MainThreadQueue.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/KeyFileForTests.h"
+#include "tests/support/ToolkitReset.h"
 
 #include <string>
 #include <vector>
@@ -265,6 +276,54 @@ TEST_F(GameControlTest, CycleNumbersAndTemplateWrapOverThirtyTemplates)
     EXPECT_EQ(Game().LevelDataIndex(), 0);
     EXPECT_EQ(SpawnedLevel(), "Level_0");
     EXPECT_EQ(Game().CycleNumber(), 3);
+}
+
+// The controller with the toolkit started, as on a device that is online.
+class GameControlToolkitTest : public GameControlTest
+{
+protected:
+    GameControlToolkitTest()
+    {
+        namespace Runtime = Korrin::KorrinToolKit::Runtime;
+        Testing::ResetToolkit();
+        Runtime::WallClock::Use(&clock);
+        Runtime::ToolkitPreferences::Use(&preferences);
+        auto settings = std::make_unique<Runtime::SDKSettings>();
+        settings->SetKeyFileText(Testing::EncryptKeyFile(Testing::KeyFileJson(Testing::AllKeys()),
+                                                         Runtime::Encryption::BuildKey(),
+                                                         Runtime::Encryption::BuildIv()),
+                                 "test keys");
+        Runtime::SDKSettings::ReplaceForTests(std::move(settings));
+        Runtime::KorrinToolKit::Instance().Initilize();
+        auto& queue = Sdk::MainThreadQueue::Main();
+        queue.Pump(queue.Now() + 1.0);
+    }
+    ~GameControlToolkitTest() override
+    {
+        DestroyAllObjects();
+        Testing::ResetToolkit();
+        Korrin::KorrinToolKit::Runtime::WallClock::Use(nullptr);
+        Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(nullptr);
+    }
+
+    Korrin::KorrinToolKit::Runtime::ManualWallClock clock;
+    Korrin::KorrinToolKit::Runtime::MemoryPreferences preferences;
+};
+
+TEST_F(GameControlToolkitTest, TheLevelStartReportsTheCycleAndTheTemplatesPlace)
+{
+    UseLevels(30);
+    Saves().Save(SaveKeys::LevelTextIndex, 31);
+    Saves().Save(SaveKeys::LevelDataIndex, 4);
+    Boot();
+    Game().StartGame();
+    const auto starts = Sdk::GameAnalytics::Instance().Report().EventsNamed("progression");
+    ASSERT_EQ(starts.size(), 1u);
+    const auto& fields = starts[0]["fields"];
+    EXPECT_EQ(fields["level_number"], 31);
+    EXPECT_EQ(fields["level_cycle_number"], 2) << "31 of 30 templates: the second cycle";
+    EXPECT_EQ(fields["level_position"], 5) << "the template index, counted from 1";
+    EXPECT_EQ(fields["level_type"], "Regular");
 }
 
 TEST_F(GameControlTest, TheRewardStaysOnOfferUntilItIsOwned)

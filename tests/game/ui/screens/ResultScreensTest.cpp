@@ -161,21 +161,26 @@ TEST_P(RewardBarTest, CountsFromTheStoredProgressByTheAdmissibleStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, RewardBarTest,
-                         ::testing::Values(BarCase{0.9f, 15.0f, "90%", "100 %", 1.0f, true},
-                                           BarCase{1.0f, 15.0f, "0%", "15 %", 0.15f, false},
-                                           BarCase{0.45f, 15.0f, "45%", "60 %", 0.6f, false},
-                                           BarCase{0.85f, 15.0f, "85%", "100 %", 1.0f, true},
-                                           BarCase{0.9f, 10.0f, "90%", "100 %", 1.0f, true},
-                                           BarCase{-3.0f, 15.0f, "0%", "15 %", 0.15f, false}));
+                         ::testing::Values(BarCase{0.9f, 15.0f, "90 %", "100 %", 1.0f, true},
+                                           BarCase{1.0f, 15.0f, "0 %", "15 %", 0.15f, false},
+                                           BarCase{0.45f, 15.0f, "45 %", "60 %", 0.6f, false},
+                                           BarCase{0.85f, 15.0f, "85 %", "100 %", 1.0f, true},
+                                           BarCase{0.9f, 10.0f, "90 %", "100 %", 1.0f, true},
+                                           BarCase{-3.0f, 15.0f, "0 %", "15 %", 0.15f, false},
+                                           // What wins 1, 2 and 4 of a cycle store: sums of 0.15 in float.
+                                           BarCase{0.0f + 0.15f, 15.0f, "15 %", "30 %", 0.3f, false},
+                                           BarCase{0.15f + 0.15f, 15.0f, "30 %", "45 %", 0.45f, false},
+                                           BarCase{0.15f + 0.15f + 0.15f + 0.15f, 15.0f, "60 %", "75 %",
+                                                   0.75f, false}));
 
 TEST_F(ResultScreensTest, TheAdmissibleStepStopsAtAHundred)
 {
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(90.0f, 15.0f), 10.0f);
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(85.0f, 15.0f), 15.0f);
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(0.0f, 15.0f), 15.0f);
-    EXPECT_EQ(UI::NewSkinLoad::CountText(62.5f), "62 %") << "halves go to the even number";
-    EXPECT_EQ(UI::NewSkinLoad::CountText(63.5f), "64 %");
-    EXPECT_EQ(UI::NewSkinLoad::RestText(45.0f), "45%");
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(62.5f), "62 %") << "halves go to the even number";
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(63.5f), "64 %");
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(15.000001f), "15 %");
 }
 
 TEST_F(ResultScreensTest, NextBeforeTheBarIsFullPaysOnceStoresTheProgressAndOffersNoUnlock)
@@ -453,7 +458,7 @@ TEST_F(ResultScreensTest, NoThanksDeclinesTheWeaponWhichStaysTheOffer)
     EXPECT_FALSE(again->unlocked);
     EXPECT_FALSE(again->asReward);
     WinAndWaitForTheWinScreen();
-    EXPECT_EQ(Bar().percentText->text, "0%");
+    EXPECT_EQ(Bar().percentText->text, "0 %");
 }
 
 // --- a kill while the win is paid ---
