@@ -250,6 +250,10 @@ void GlRenderer::Run(Engine& engine)
     Draw(engine, size);
     if (_window && present)
         _window->SwapBuffers();
+    else
+        // Nothing else hands the frame to the driver: without a swap its
+        // queued commands and the buffers they hold pile up frame after frame.
+        glFlush();
 }
 
 void GlRenderer::Shutdown(Engine&) {}
