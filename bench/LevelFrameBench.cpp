@@ -149,15 +149,18 @@ LevelPick ContentLevel()
             Level1With({{-6, 0, 14}, {-2, 0, 20}, {4, 0, 13}, {7, 0, 19}, {-9, 0, 22}, {10, 0, 25}})};
 }
 
-// 200 enemies as a wall of 20 columns and 10 floors facing the player, so no
-// one's line of fire runs through another.
-LevelPick StressLevel()
+// `count` enemies as a wall of 20 columns and as many floors as it takes,
+// facing the player, so no one's line of fire runs through another.
+LevelPick StressLevel(int count)
 {
     std::vector<glm::vec3> positions;
-    for (int floor = 0; floor < 10; ++floor)
-        for (int column = 0; column < 20; ++column)
-            positions.push_back(
-                {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    for (int i = 0; i < count; ++i)
+    {
+        const int floor = i / 20;
+        const int column = i % 20;
+        positions.push_back(
+            {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    }
     return {"bench/StressLevel.json", Level1With(positions)};
 }
 
@@ -334,9 +337,26 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
 BENCHMARK_CAPTURE(AlertedLevel, ContentLevel, ContentLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10 * VolleyFrames);
-BENCHMARK_CAPTURE(AlertedLevel, Stress200, StressLevel)
+// The same wall from 25 to 400 enemies: the time per bot should stay flat.
+void StressLevelOf(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    AlertedLevel(state, [count] { return StressLevel(count); });
+    if (state.error_occurred())
+        return;
+    state.counters["us/bot"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.counters["bots"] / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StressLevelOf)
+    ->ArgName("bots")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5 * VolleyFrames);
+    ->Iterations(3 * VolleyFrames);
 } // namespace
 
 BENCHMARK_MAIN();
