@@ -1,4 +1,5 @@
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/InstructionCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentSceneSource.h"
@@ -300,6 +301,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
 
     using Clock = std::chrono::steady_clock;
     Clock::duration worst{};
+    std::unique_ptr<Bench::InstructionCounter> instructions;
     bool measuring = false;
     long shotsBefore = 0;
     long hitsBefore = 0;
@@ -310,6 +312,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
         {
             measuring = true;
             worst = {};
+            instructions = std::make_unique<Bench::InstructionCounter>();
             shotsBefore = run.shots;
             hitsBefore = run.hits;
         }
@@ -331,6 +334,9 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
     state.counters["shots/s"] = static_cast<double>(run.shots - shotsBefore) / (frames * FrameSeconds);
     state.counters["hits/s"] = static_cast<double>(run.hits - hitsBefore) / (frames * FrameSeconds);
     state.counters["worst ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    if (instructions && instructions->Available())
+        state.counters["instr/bot"] =
+            static_cast<double>(instructions->Count()) / frames / std::max(1, run.bots);
     state.SetLabel(pick.path);
 }
 

@@ -1,5 +1,6 @@
-// Whole-program figures: start-up to the first frame, and how much game time
-// the headless robot plays per second of real time. Each run is a child
+// Whole-program figures: start-up to the first frame, the rendered frame of
+// a level in play, and how much game time the headless robot plays per second
+// of real time. Each run is a child
 // process, as the toolkit and the SDK stand-ins are process-wide; the child
 // times itself and reports through a pipe, so the fork is not counted.
 #include "app/CommandLine.h"
@@ -20,7 +21,8 @@ namespace
 namespace fs = std::filesystem;
 
 // Seconds the child's Program::Run took, or a negative value on failure.
-double TimedRun(const std::vector<std::string>& arguments, bool offscreenWindow = false)
+double TimedRun(const std::vector<std::string>& arguments, bool offscreenWindow = false,
+                const fs::path& output = {})
 {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
@@ -32,7 +34,8 @@ double TimedRun(const std::vector<std::string>& arguments, bool offscreenWindow 
         ::close(pipeEnds[0]);
         // The program's own lines would bury the benchmark's.
         const int quiet = ::open("/dev/null", O_WRONLY);
-        ::dup2(quiet, 1);
+        const int kept = output.empty() ? quiet : ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(kept, 1);
         ::dup2(quiet, 2);
         if (offscreenWindow)
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -47,6 +50,7 @@ double TimedRun(const std::vector<std::string>& arguments, bool offscreenWindow 
             if (code != 0)
                 seconds = -1.0;
         }
+        std::fflush(stdout);
         (void)!::write(pipeEnds[1], &seconds, sizeof seconds);
         ::_exit(0);
     }
@@ -128,6 +132,53 @@ void StartToFirstFrameWindowed(benchmark::State& state)
     fs::remove_all(data);
 }
 BENCHMARK(StartToFirstFrameWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The robot playing the first level on an offscreen 1280x720 context with the
+// shipped renderer, as the window draws it; the figures are the program's own
+// --stats over the run (level start included).
+void RenderedLevelFrame(benchmark::State& state)
+{
+    const fs::path data = DataDir("render");
+    const fs::path output = data / "stats.txt";
+    const std::vector<std::string> arguments{
+        "--headless", "--autoplay", "--offline", "--stats", "--screenshot", (data / "last.png").string(),
+        "--at",       "6",          "--seed",    "1",       "--content",    LONGSHOT_CONTENT_DIR,
+        "--data-dir", data.string()};
+    double p50 = 0, p90 = 0, p99 = 0, worst = 0, drawCalls = 0, triangles = 0;
+    long frames = 0;
+    int mostDrawCalls = 0;
+    for (auto _ : state)
+    {
+        const double seconds = TimedRun(arguments, false, output);
+        std::FILE* file = std::fopen(output.c_str(), "r");
+        bool read = false;
+        if (file)
+        {
+            char line[512];
+            while (std::fgets(line, sizeof line, file))
+            {
+                read |= std::sscanf(line, "frames %ld  frame ms: p50 %lf  p90 %lf  p99 %lf  worst %lf",
+                                    &frames, &p50, &p90, &p99, &worst) == 5;
+                std::sscanf(line, "draw calls per frame: mean %lf  most %d", &drawCalls, &mostDrawCalls);
+                std::sscanf(line, "triangles per frame: mean %lf", &triangles);
+            }
+            std::fclose(file);
+        }
+        if (seconds < 0.0 || !read || frames == 0)
+        {
+            state.SkipWithError("the program failed or printed no --stats");
+            return;
+        }
+        state.SetIterationTime(p50 / 1000.0);
+    }
+    state.counters["p90 ms"] = p90;
+    state.counters["p99 ms"] = p99;
+    state.counters["draw calls"] = drawCalls;
+    state.counters["most draw calls"] = mostDrawCalls;
+    state.counters["triangles"] = triangles;
+    fs::remove_all(data);
+}
+BENCHMARK(RenderedLevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The robot playing the shipped levels headless, 60 game seconds a run.
 void HeadlessRobotRun(benchmark::State& state)
