@@ -46,7 +46,8 @@ private:
     // empty when there is no data folder yet.
     std::filesystem::path ContentCheckRecord() const;
     void RememberCheckedContent(const std::filesystem::path& directory);
-    void OpenPlayerData();
+    // False when another running game holds the data folder.
+    bool OpenPlayerData();
     bool BuildEngine();
     int RunWindowed();
     int RunHeadless();

@@ -1,12 +1,26 @@
 #include "game/GameTypes.h"
 
 #include "engine/content/TypeRegistry.h"
+#include "game/bots/BoneAttachment.h"
+#include "game/bots/BotAnimator.h"
+#include "game/bots/BotBase.h"
+#include "game/bots/BotCitizen.h"
+#include "game/bots/BotHealth.h"
 #include "game/bots/BotMove.h"
+#include "game/bots/BotReact.h"
+#include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
+#include "game/bots/CarReact.h"
+#include "game/bots/CarWheels.h"
 #include "game/bots/CharacterSkinItem.h"
+#include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
+#include "game/bots/EnemyShoot.h"
+#include "game/bots/EnemySuitcase.h"
 #include "game/bots/Explosible.h"
 #include "game/bots/ExplosiveAoe.h"
+#include "game/bots/KeyEnemy.h"
 #include "game/bots/MoveType.h"
 #include "game/bots/Mover.h"
 #include "game/bots/PathDisplay.h"
@@ -15,20 +29,10 @@
 #include "game/bots/Rotator.h"
 #include "game/bots/SkinProvider.h"
 #include "game/bots/SkinsData.h"
-#include "game/bots/BoneAttachment.h"
-#include "game/bots/BotAnimator.h"
-#include "game/bots/BotBase.h"
-#include "game/bots/BotCitizen.h"
-#include "game/bots/BotHealth.h"
-#include "game/bots/BotReact.h"
-#include "game/bots/BotUI.h"
-#include "game/bots/EnemyBase.h"
-#include "game/bots/EnemyShoot.h"
-#include "game/bots/EnemySuitcase.h"
-#include "game/bots/KeyEnemy.h"
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/AttackableContentCheck.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
@@ -55,6 +59,7 @@
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestItem.h"
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
@@ -76,7 +81,22 @@
 #include "game/ui/framework/ShowState.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/menus/AimSettingUI.h"
+#include "game/ui/menus/AppearAnimate.h"
+#include "game/ui/menus/InventoryItemUI.h"
+#include "game/ui/menus/InventoryProperties.h"
+#include "game/ui/menus/InventoryScreen.h"
+#include "game/ui/menus/LocationsProgressUI.h"
+#include "game/ui/menus/MainMenu.h"
+#include "game/ui/menus/RotateByInput.h"
+#include "game/ui/menus/SettingsScreen.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
+#include "game/ui/menus/WeaponModelUI.h"
+#include "game/ui/menus/WeaponPropertyUI.h"
 #include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/ChestRewardUI.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/LoseScreen.h"
@@ -120,6 +140,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestItem>();
     registry.Register<Gameplay::ChestRoom>();
 
     // seeds of classes still to come (combat, bots)
@@ -138,6 +159,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Entities::Explosible>();
     registry.Register<Entities::ExplosiveAoe>();
     registry.Register<Entities::RagdollController>();
+    registry.Register<Entities::CarReact>();
+    registry.Register<Entities::CarController::Seating>();
+    registry.Register<Entities::CarController>();
+    registry.Register<Gameplay::CarWheels>();
     registry.Register<Skins::CharacterSkinItem>();
     registry.Register<SO::SkinsData>();
     registry.Register<Entities::SkinProvider>();
@@ -212,12 +237,32 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::ChestRewardUI>();
+    registry.Register<UI::ChestScreen>();
     registry.Register<UI::WinScreen>();
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
     registry.Register<UI::PauseScreen>();
+    registry.Register<UI::WeaponPropertyUI>();
+    registry.Register<UI::UpgradePropertyUI>();
+    registry.Register<UI::UpgradesScreen>();
+    registry.Register<UI::InventoryItemUI>();
+    registry.Register<UI::InventoryProperties>();
+    registry.Register<UI::InventoryScreen>();
+    registry.Register<UI::WeaponModelUI>();
+    registry.Register<UI::RotateByInput>();
+    registry.Register<UI::MainMenu>();
+    registry.Register<UI::SettingsScreen>();
+    registry.Register<UI::AdditionalLogic::AimSettingUI>();
+    registry.Register<UI::AdditionalLogic::LocationsProgressUI>();
+    registry.Register<UI::Utils::AppearAnimate>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
         Module::Ui::HideState::RegisteredName);
+}
+
+std::vector<Engine::TemplateCheck> GameContentChecks()
+{
+    return {&Entities::AttackableContentCheck::Check};
 }
