@@ -262,6 +262,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
 {
     _lastSize = size;
     _drawCalls = 0;
+    _triangles = 0;
     RenderWorld& world = RenderWorld::Of(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     // The camera system writes the main camera's view into the render world;
@@ -337,6 +338,7 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
+    _triangles += 1;
     glDepthMask(GL_TRUE);
 }
 
@@ -472,6 +474,7 @@ void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& view
                      GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
         ++_drawCalls;
+        _triangles += static_cast<long long>(mesh.vertexCount / 3) * static_cast<long long>(list.size());
     }
 }
 
@@ -584,6 +587,7 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
                  _spriteVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_spriteVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_spriteVertices.size() / 3);
 }
 
 void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
@@ -878,6 +882,18 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
     for (Canvas* canvas : canvases)
         if (canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace())
             addCanvas(canvas);
+    if (!overlay.empty())
+    {
+        // A dark copy just below keeps the figures readable on sky and UI alike.
+        constexpr float Margin = 10.0f;
+        constexpr float Pixels = 18.0f;
+        const Rect area = Rect::FromMinMax(
+            {Margin, Margin}, {static_cast<float>(size.x) - Margin, static_cast<float>(size.y) - Margin});
+        const Rect shadow =
+            Rect::FromMinMax(area.Min() + glm::vec2(1.5f, -1.5f), area.Max() + glm::vec2(1.5f, -1.5f));
+        AddText(overlay, shadow, Pixels, 0, false, true, false, {0.0f, 0.0f, 0.0f, 0.85f});
+        AddText(overlay, area, Pixels, 0, false, true, false, {1.0f, 0.95f, 0.55f, 1.0f});
+    }
     FlushUi(size);
 }
 
@@ -915,6 +931,7 @@ void GlRenderer::FlushUi(glm::ivec2 size)
                  _uiVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_uiVertices.size() / 3);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const
