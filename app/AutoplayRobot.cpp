@@ -7,6 +7,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -25,13 +26,17 @@
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelSetup.h"
+#include "game/progression/MoneyHolder.h"
 #include "game/toolkit/KorrinToolKit.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
 #include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
+#include "sdk/AdOverlayPresenter.h"
 
 #include <algorithm>
 #include <array>
@@ -50,6 +55,8 @@ constexpr float FarAway = 1000.0f;
 constexpr int TapSpacing = 20;
 // Frames a new screen is looked at before its button is tapped.
 constexpr int ReadingFrames = 120;
+// Frames between looks for the advertisement overlay while there is none.
+constexpr int AdsSearchSpacing = 60;
 // Frames a rewarded advertisement for more keys is waited for.
 constexpr int KeysOfferPatience = 900;
 // Head shots only where the head box is a fair target.
@@ -74,6 +81,20 @@ float Wrap(float degrees)
 float Clamp(float value, glm::vec2 limits)
 {
     return std::clamp(value, std::min(limits.x, limits.y), std::max(limits.x, limits.y));
+}
+
+float UpgradeWeight(WeaponProperty property)
+{
+    switch (property)
+    {
+    case WeaponProperty::Damage:
+        return 3.0f;
+    case WeaponProperty::Ammo:
+    case WeaponProperty::ReloadSpeed:
+        return 2.0f;
+    default:
+        return 1.0f;
+    }
 }
 
 Engine::Button* FindButton(Engine::SceneObject& root, std::string_view name)
@@ -156,6 +177,8 @@ void AutoplayRobot::Run(Engine::Engine& engine)
     // One step of the script per frame: decide again only once it has played.
     if (!_pointer.Done())
         return;
+    if (CloseAdvertisement(engine))
+        return;
 
     View view;
     if (!Look(engine, view))
@@ -208,9 +231,13 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         if (!screen || screen->ScreenKey() == UI::InGameScreen::Key ||
             !screen->GetSceneObject().IsActiveInHierarchy())
             continue;
+        // On the upgrades screen the robot spends before it leaves.
+        Engine::Button* upgrade = nullptr;
+        if (auto* upgrades = dynamic_cast<UI::UpgradesScreen*>(screen))
+            upgrade = ChooseUpgrade(engine, *upgrades);
         for (std::string_view name : WayOnButtons)
         {
-            Engine::Button* button = FindButton(screen->GetSceneObject(), name);
+            Engine::Button* button = upgrade ? upgrade : FindButton(screen->GetSceneObject(), name);
             auto* rect = button ? button->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
             if (!rect)
                 continue;
@@ -225,12 +252,7 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
             const glm::vec2 at = rect->GetScreenRect().Center();
             // Only a tap that lands on the button itself: a screen still
             // flying in may have it under something else for a moment.
-            const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
-            _hits.clear();
-            if (events)
-                events->RaycastAll(at, _hits);
-            if (!_hits.empty() && _hits.front().object &&
-                _hits.front().object->GetTransform().IsChildOf(button->GetTransform()))
+            if (LandsOn(engine, at, *button))
             {
                 _pointer.Tap(at);
                 _nextTapFrame = _frame + TapSpacing;
@@ -239,6 +261,51 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         }
     }
     return false;
+}
+
+bool AutoplayRobot::LandsOn(Engine::Engine& engine, glm::vec2 at, const Engine::Button& button) const
+{
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    _hits.clear();
+    if (events)
+        events->RaycastAll(at, _hits);
+    return !_hits.empty() && _hits.front().object &&
+           _hits.front().object->GetTransform().IsChildOf(button.GetTransform());
+}
+
+bool AutoplayRobot::CloseAdvertisement(Engine::Engine& engine)
+{
+    if (!_ads && _frame >= _nextAdsSearchFrame)
+    {
+        _ads = engine.Scenes().FindObjectOfType<Sdk::AdOverlayPresenter>();
+        _nextAdsSearchFrame = _frame + AdsSearchSpacing;
+    }
+    const Sdk::AdOverlayPresenter* ads = _ads.Get();
+    if (!ads || !ads->IsOverlayShown())
+    {
+        _adSeen = false;
+        return false;
+    }
+    Release();
+    // A person looks at the advertisement for a moment before closing it.
+    if (!_adSeen)
+    {
+        _adSeen = true;
+        _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+    }
+    if (_frame < _nextTapFrame)
+        return true;
+    const Engine::Button* close = ads->CloseButton();
+    const auto* rect = close ? close->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect)
+        return true;
+    const glm::vec2 at = rect->GetScreenRect().Center();
+    if (LandsOn(engine, at, *close))
+    {
+        _pointer.Tap(at);
+        _nextTapFrame = _frame + TapSpacing;
+    }
+    return true;
 }
 
 bool AutoplayRobot::OpenChests(Engine::Engine& engine)
@@ -297,6 +364,33 @@ bool AutoplayRobot::OpenChests(Engine::Engine& engine)
             return true;
         }
     return false;
+}
+
+Engine::Button* AutoplayRobot::ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen)
+{
+    const Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get();
+    if (!money)
+        return nullptr;
+    // The rule: the most useful property per coin among the rows it can pay
+    // for now; damage counts most, then the magazine and the reload, then
+    // the rest. A tie goes to a seeded draw.
+    Engine::Button* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Engine::Ref<UI::UpgradePropertyUI>& ref : screen.upgradeProperties)
+    {
+        const UI::UpgradePropertyUI* row = ref.Get();
+        Engine::Button* buy = row ? row->upgradeBtn.Get() : nullptr;
+        if (!buy || row->IsCompleted() || !row->GetSceneObject().IsActiveInHierarchy() ||
+            !buy->GetSceneObject().IsActiveInHierarchy() || !money->EnoughMoney(row->Price()))
+            continue;
+        const float score = UpgradeWeight(row->property) / std::max(row->Price(), 1.0f);
+        if (!best || score > bestScore || (score == bestScore && engine.random.Range(0, 2) == 0))
+        {
+            best = buy;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void AutoplayRobot::TapPlayArea(Engine::Engine& engine)
@@ -736,12 +830,10 @@ AutoplayRobot::Angles AutoplayRobot::CameraAngles(const View& view) const
 
 float AutoplayRobot::DegreesPerPixel(const Engine::Engine& engine, const View& view) const
 {
-    const Engine::Input* input = engine.GetSystem<Engine::Input>();
-    const float axis = input ? input->axisSensitivity : 0.1f;
-    const float mode = view.rotate->InertiaOn() ? 2.0f : 0.5f;
-    // The next frame is assumed as long as the last one.
-    const float dt = engine.time.unscaledDeltaTime > 0.0f ? engine.time.unscaledDeltaTime : 1.0f / 60.0f;
-    return view.rotate->rotationSpeed * mode * axis * dt * engine.time.timeScale;
+    // A paused view turns nothing; otherwise a pixel turns the same at any frame time.
+    if (engine.time.timeScale <= 0.0f)
+        return 0.0f;
+    return view.rotate->DegreesPerPixel(view.screen.y);
 }
 
 void AutoplayRobot::Press(glm::vec2 at, Grip grip)

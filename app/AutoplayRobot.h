@@ -12,10 +12,12 @@
 namespace Engine
 {
 class ScriptedPointer;
+class Button;
 class Camera;
 class SceneObject;
 class Transform;
 class Random;
+class Button;
 } // namespace Engine
 
 namespace Bots
@@ -23,9 +25,19 @@ namespace Bots
 class BotBase;
 }
 
+namespace Sdk
+{
+class AdOverlayPresenter;
+}
+
 namespace Module::Ui
 {
 class AnimatedScreen;
+}
+
+namespace UI
+{
+class UpgradesScreen;
 }
 
 namespace Entities
@@ -102,9 +114,17 @@ private:
     void Play(Engine::Engine& engine, View& view);
     void HoldAim(Engine::Engine& engine, View& view, glm::vec3 point);
     bool TapScreenButton(Engine::Engine& engine);
+    // A full-screen advertisement is closed by its close control, as a
+    // person closes it; true while one is up.
+    bool CloseAdvertisement(Engine::Engine& engine);
+    // A tap at `at` would reach `button` (nothing lies over it there).
+    bool LandsOn(Engine::Engine& engine, glm::vec2 at, const Engine::Button& button) const;
     // In the chest room: taps each closed chest while keys last, takes the
     // keys offer once per room, and waits for the rewards before the close.
     bool OpenChests(Engine::Engine& engine);
+    // The buy button of the upgrade worth most for its price that the
+    // player can pay, or null.
+    Engine::Button* ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen);
     void TapPlayArea(Engine::Engine& engine);
 
     Bots::BotBase* ChooseTarget(const View& view);
@@ -142,6 +162,11 @@ private:
     // The screen last seen on top: a new one is read for a moment before its
     // button is tapped, as a person would (and a screenshot can catch it).
     Engine::Ref<Module::Ui::AnimatedScreen> _readScreen;
+    // What draws the advertisements; looked for now and then, since it is
+    // made once per program (and never in headless runs).
+    Engine::Ref<Sdk::AdOverlayPresenter> _ads;
+    int _nextAdsSearchFrame = 0;
+    bool _adSeen = false;
 
     // The view's target orientation as the robot's own drags have set it:
     // the view eases after it, so steering by the view itself would overshoot.

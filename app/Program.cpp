@@ -15,6 +15,7 @@
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/StopRequest.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderWorld.h"
@@ -26,6 +27,7 @@
 #include "game/toolkit/core/ManualWallClock.h"
 #include "game/toolkit/core/ToolkitPreferences.h"
 #include "game/toolkit/core/WallClock.h"
+#include "game/toolkit/settings/SDKSettings.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AdOverlayPresenter.h"
 #include "sdk/Environment.h"
@@ -48,6 +50,34 @@ namespace
 constexpr float HeadlessStep = 1.0f / 60.0f;
 // A level the robot has not finished in this much game time never will be.
 constexpr float MaxLevelSeconds = 600.0f;
+
+// The levels a robot run has finished, one line printed for each.
+struct LevelTally
+{
+    int played = 0;
+    int wins = 0;
+    float gameSeconds = 0.0f;
+
+    void Take(LevelRecorder& recorder, int levels)
+    {
+        LevelRecord record;
+        while (played < levels && recorder.TakeFinished(record))
+        {
+            std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
+            std::fflush(stdout);
+            ++played;
+            wins += record.won ? 1 : 0;
+            gameSeconds += record.seconds;
+        }
+    }
+};
+
+int StoppedBySignal()
+{
+    std::fprintf(stderr, "longshot: stopped by signal %d; progress is saved\n",
+                 Engine::StopRequest::Signal());
+    return Engine::StopRequest::ExitCode();
+}
 
 std::uint32_t SeedFrom(const Options& o)
 {
@@ -79,8 +109,11 @@ int Program::Run()
 {
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
     RegisterGameTypes(Engine::TypeRegistry::Global());
+    // The toolkit reads its settings and key file from the content in use.
+    Korrin::KorrinToolKit::Runtime::SDKSettings::UseContentFolder(_contentDir);
     if (_options.validate)
         return Validate();
+    Engine::StopRequest::Install();
     if (!CheckContentBeforePlay())
         return 1;
 
@@ -90,12 +123,18 @@ int Program::Run()
         Engine::Window::Settings settings;
         settings.offscreen = _options.headless;
         _window = Engine::Window::Create(settings);
-        if (!_window && !_options.headless)
+        if (!_window && !_options.headless && _options.autoplay && _options.screenshot.empty())
+        {
+            // The robot needs no one to watch it.
+            std::fprintf(stderr, "longshot: no window could be opened (no display?); playing headless\n");
+            _options.headless = true;
+        }
+        else if (!_window && !_options.headless)
         {
             std::fprintf(stderr, "longshot: no window could be opened; try --headless\n");
             return 1;
         }
-        if (!_window)
+        else if (!_window)
         {
             std::fprintf(stderr, "longshot: no offscreen OpenGL context, so no screenshot can be taken\n");
             return 1;
@@ -108,21 +147,29 @@ int Program::Run()
 
 int Program::Validate()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     for (const auto& e : errors)
         std::printf("%s\n", e.ToString().c_str());
-    if (errors.empty())
+    // The toolkit's settings and the key file they name are content the
+    // engine knows nothing of.
+    const std::string toolkit = Korrin::KorrinToolKit::Runtime::SDKSettings::Validate(_contentDir);
+    if (!toolkit.empty())
+        std::printf("%s\n", toolkit.c_str());
+    const std::size_t count = errors.size() + (toolkit.empty() ? 0 : 1);
+    if (count == 0)
     {
         std::printf("content in %s is valid\n", _contentDir.string().c_str());
         return 0;
     }
-    std::printf("%zu content error%s\n", errors.size(), errors.size() == 1 ? "" : "s");
+    std::printf("%zu content error%s\n", count, count == 1 ? "" : "s");
     return 1;
 }
 
 bool Program::CheckContentBeforePlay()
 {
-    const Engine::ContentErrors errors = Engine::ValidateContent(_contentDir);
+    const Engine::ContentErrors errors =
+        Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     if (errors.empty())
         return true;
     for (const auto& e : errors)
@@ -132,14 +179,17 @@ bool Program::CheckContentBeforePlay()
     return false;
 }
 
-void Program::OpenPlayerData()
+bool Program::OpenPlayerData()
 {
     // Progress, the toolkit's two preferences and the analytics files all
     // live in the data directory; without one the game still plays, in memory.
     const auto directory = Engine::DataDirectory::Prepare(_options.dataDir);
-    Engine::Storage::Open(directory ? *directory : std::filesystem::path());
+    const bool owned = Engine::Storage::Open(directory ? *directory : std::filesystem::path());
     if (!Engine::Storage::Notice().empty())
         std::fprintf(stderr, "longshot: %s\n", Engine::Storage::Notice().c_str());
+    // Two games on one folder would each overwrite the other's progress.
+    if (!owned)
+        return false;
     if (directory)
         Sdk::Environment::SetDataDirectory(*directory);
     _preferences =
@@ -155,11 +205,13 @@ void Program::OpenPlayerData()
         ads.seed = _options.seed.value_or(1);
         Sdk::AdMediation::Configure(ads);
     }
+    return true;
 }
 
 bool Program::BuildEngine()
 {
-    OpenPlayerData();
+    if (!OpenPlayerData())
+        return false;
     _engine = std::make_unique<Engine::Engine>(SeedFrom(_options));
     Engine::Engine& engine = *_engine;
     engine.AddSystem<Sdk::MainThreadQueueSystem>(Engine::FramePhase::Input);
@@ -212,8 +264,14 @@ int Program::RunWindowed()
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frames = 0;
+    // A robot in a window plays the levels asked for, then the window closes.
+    LevelRecorder recorder;
+    LevelTally tally;
+    const bool countLevels = _robot && _options.levels > 0;
     for (bool running = true; running;)
     {
+        if (Engine::StopRequest::Requested())
+            return StoppedBySignal();
         const glm::ivec2 size = _window->DrawableSize();
         SDL_Event e;
         while (SDL_PollEvent(&e))
@@ -239,6 +297,13 @@ int Program::RunWindowed()
         ++frames;
         if (_options.frames > 0 && frames >= _options.frames)
             break;
+        if (countLevels)
+        {
+            recorder.Observe(*_engine);
+            tally.Take(recorder, _options.levels);
+            if (tally.played >= _options.levels)
+                break;
+        }
         // Hold 60 frames per second when the driver does not wait for vsync.
         const auto frameEnd = now + std::chrono::microseconds(16667);
         if (Clock::now() < frameEnd)
@@ -256,6 +321,8 @@ int Program::RunHeadless()
     const auto started = std::chrono::steady_clock::now();
     while (true)
     {
+        if (Engine::StopRequest::Requested())
+            return StoppedBySignal();
         StepHeadless();
         ++frames;
         if (screenshot && _engine->time.time + 1e-4f >= _options.screenshotAt)
@@ -278,22 +345,14 @@ int Program::RunLevels()
     const int levels = _options.levels > 0 ? _options.levels : 1;
     const auto started = std::chrono::steady_clock::now();
     LevelRecorder recorder;
-    int played = 0;
-    int wins = 0;
-    float gameSeconds = 0.0f;
-    while (played < levels)
+    LevelTally tally;
+    while (tally.played < levels)
     {
+        if (Engine::StopRequest::Requested())
+            return StoppedBySignal();
         StepHeadless();
         recorder.Observe(*_engine);
-        LevelRecord record;
-        while (played < levels && recorder.TakeFinished(record))
-        {
-            std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
-            std::fflush(stdout);
-            ++played;
-            wins += record.won ? 1 : 0;
-            gameSeconds += record.seconds;
-        }
+        tally.Take(recorder, levels);
         if (recorder.SecondsInLevel(*_engine) > MaxLevelSeconds)
         {
             LevelRecord stuck = recorder.Current();
@@ -304,9 +363,11 @@ int Program::RunLevels()
         }
     }
     const float seconds = std::chrono::duration<float>(std::chrono::steady_clock::now() - started).count();
+    const int played = tally.played;
+    const int wins = tally.wins;
     std::printf("summary: %d level%s, %d win%s, %d loss%s, %.2f s of game time; %.2f s real time\n", played,
                 played == 1 ? "" : "s", wins, wins == 1 ? "" : "s", played - wins,
-                played - wins == 1 ? "" : "es", gameSeconds, seconds);
+                played - wins == 1 ? "" : "es", tally.gameSeconds, seconds);
     return 0;
 }
 

@@ -40,7 +40,8 @@ public:
 private:
     int Validate();
     bool CheckContentBeforePlay();
-    void OpenPlayerData();
+    // False when another running game holds the data folder.
+    bool OpenPlayerData();
     bool BuildEngine();
     int RunWindowed();
     int RunHeadless();

@@ -10,6 +10,9 @@
 #include "game/bots/BotReact.h"
 #include "game/bots/BotUI.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
+#include "game/bots/CarReact.h"
+#include "game/bots/CarWheels.h"
 #include "game/bots/CharacterSkinItem.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
@@ -29,6 +32,7 @@
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/AttackableContentCheck.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
@@ -77,6 +81,19 @@
 #include "game/ui/framework/ShowState.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/menus/AimSettingUI.h"
+#include "game/ui/menus/AppearAnimate.h"
+#include "game/ui/menus/InventoryItemUI.h"
+#include "game/ui/menus/InventoryProperties.h"
+#include "game/ui/menus/InventoryScreen.h"
+#include "game/ui/menus/LocationsProgressUI.h"
+#include "game/ui/menus/MainMenu.h"
+#include "game/ui/menus/RotateByInput.h"
+#include "game/ui/menus/SettingsScreen.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
+#include "game/ui/menus/WeaponModelUI.h"
+#include "game/ui/menus/WeaponPropertyUI.h"
 #include "game/ui/screens/AmmoDisplay.h"
 #include "game/ui/screens/ChestRewardUI.h"
 #include "game/ui/screens/ChestScreen.h"
@@ -142,6 +159,10 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Entities::Explosible>();
     registry.Register<Entities::ExplosiveAoe>();
     registry.Register<Entities::RagdollController>();
+    registry.Register<Entities::CarReact>();
+    registry.Register<Entities::CarController::Seating>();
+    registry.Register<Entities::CarController>();
+    registry.Register<Gameplay::CarWheels>();
     registry.Register<Skins::CharacterSkinItem>();
     registry.Register<SO::SkinsData>();
     registry.Register<Entities::SkinProvider>();
@@ -222,8 +243,26 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
     registry.Register<UI::PauseScreen>();
+    registry.Register<UI::WeaponPropertyUI>();
+    registry.Register<UI::UpgradePropertyUI>();
+    registry.Register<UI::UpgradesScreen>();
+    registry.Register<UI::InventoryItemUI>();
+    registry.Register<UI::InventoryProperties>();
+    registry.Register<UI::InventoryScreen>();
+    registry.Register<UI::WeaponModelUI>();
+    registry.Register<UI::RotateByInput>();
+    registry.Register<UI::MainMenu>();
+    registry.Register<UI::SettingsScreen>();
+    registry.Register<UI::AdditionalLogic::AimSettingUI>();
+    registry.Register<UI::AdditionalLogic::LocationsProgressUI>();
+    registry.Register<UI::Utils::AppearAnimate>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
         Module::Ui::HideState::RegisteredName);
+}
+
+std::vector<Engine::TemplateCheck> GameContentChecks()
+{
+    return {&Entities::AttackableContentCheck::Check};
 }

@@ -275,7 +275,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     DrawSky(engine, viewProjection);
-    CollectMeshes(engine);
+    CollectMeshes(engine, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -336,7 +336,7 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::CollectMeshes(Engine& engine)
+void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
 {
     RenderWorld& world = RenderWorld::Of(engine);
     for (auto* lists : {&_plain, &_outlined, &_hulls})
@@ -362,15 +362,28 @@ void GlRenderer::CollectMeshes(Engine& engine)
     }
     std::sort(_outlineMembers.begin(), _outlineMembers.end());
 
+    // World units per pixel at unit distance, for rims of a fixed width on screen.
+    const float viewHeightPerDistance = 2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const float onePixel = 1.0f / static_cast<float>(std::max(1, _lastSize.y));
     auto hullOf = [&](const glm::mat4& model, glm::vec3 size, const Outline& outline)
     {
-        glm::vec3 grow = glm::vec3(1.0f) + glm::vec3(2.0f * outline.width) / glm::max(size, glm::vec3(0.01f));
+        const float distance = glm::distance(glm::vec3(model[3]), view.eye);
+        const float fraction = std::max(outline.width / Outline::ReferenceHeight, onePixel);
+        const float width = fraction * viewHeightPerDistance * distance;
+        glm::vec3 grow = glm::vec3(1.0f) + glm::vec3(2.0f * width) / glm::max(size, glm::vec3(0.01f));
         return model * glm::scale(glm::mat4(1.0f), grow);
     };
 
+    // Layers the main camera leaves out (the menus' model previews) are not
+    // drawn into the level.
+    const Camera* main = Camera::Main(engine);
+    const unsigned drawn = main ? static_cast<unsigned>(main->cullingMask) : ~0u;
+    auto culled = [drawn](const Component& c)
+    { return (drawn & (1u << static_cast<unsigned>(c.GetSceneObject().GetLayer() & 31))) == 0; };
+
     for (MeshRenderer* m : world.List<MeshRenderer>())
     {
-        if (!m->IsActiveAndEnabled())
+        if (!m->IsActiveAndEnabled() || culled(*m))
             continue;
         const glm::mat4 model = m->GetTransform().LocalToWorldMatrix() *
                                 glm::translate(glm::mat4(1.0f), m->center) *
@@ -395,7 +408,7 @@ void GlRenderer::CollectMeshes(Engine& engine)
 
     for (SkinnedMeshRenderer* skin : world.List<SkinnedMeshRenderer>())
     {
-        if (!skin->IsActiveAndEnabled())
+        if (!skin->IsActiveAndEnabled() || culled(*skin))
             continue;
         const Outline* outline = skin->GetComponentInParent<Outline>();
         if (outline && !outline->IsActiveAndEnabled())
@@ -576,12 +589,16 @@ void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
     _uiVertices.insert(_uiVertices.end(), {a, b, c, a, c, d});
 }
 
-void GlRenderer::AddImage(const Image& image, float alpha, float scale)
+void GlRenderer::TurnUiVertices(std::size_t first, const RectTransform::Placement& placed)
 {
-    const RectTransform* rt = image.GetRect();
-    if (!rt)
+    if (!placed.rotated)
         return;
-    Rect r = rt->GetScreenRect();
+    for (std::size_t i = first; i < _uiVertices.size(); ++i)
+        _uiVertices[i].position = placed.ToScreen(_uiVertices[i].position);
+}
+
+void GlRenderer::AddImage(const Image& image, float alpha, float scale, Rect r)
+{
     glm::vec4 color = image.color;
     color.w = alpha;
     const std::string& name = image.sprite.empty() ? std::string("solid") : image.sprite;
@@ -801,8 +818,14 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                     if (const auto* image = dynamic_cast<const Image*>(c.get()))
                     {
                         const float alpha = image->EffectiveAlpha();
-                        if (alpha > 0.001f)
-                            AddImage(*image, alpha, scale);
+                        const RectTransform* rt = image->GetRect();
+                        if (alpha > 0.001f && rt)
+                        {
+                            const RectTransform::Placement placed = rt->GetPlacement();
+                            const std::size_t first = _uiVertices.size();
+                            AddImage(*image, alpha, scale, placed.rect);
+                            TurnUiVertices(first, placed);
+                        }
                     }
                     else if (const auto* text = dynamic_cast<const Text*>(c.get()))
                     {
@@ -812,9 +835,12 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                         {
                             glm::vec4 color = text->color;
                             color.w = alpha;
-                            AddText(text->text, rt->GetScreenRect(), text->fontSize * scale,
+                            const RectTransform::Placement placed = rt->GetPlacement();
+                            const std::size_t first = _uiVertices.size();
+                            AddText(text->text, placed.rect, text->fontSize * scale,
                                     static_cast<int>(text->alignment), text->wrap, text->bold, text->bestFit,
                                     color);
+                            TurnUiVertices(first, placed);
                         }
                     }
                     else if (const auto* burst = dynamic_cast<const UiParticleEmitter*>(c.get()))

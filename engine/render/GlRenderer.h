@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Rect.h"
 #include "engine/render/MeshKind.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,7 @@ class Image;
 class Text;
 class MeshRenderer;
 struct Glyph;
+struct RenderView;
 
 // Draws the frame with OpenGL 3.3: the sky, every mesh instanced by shape,
 // outlines, particles, trails and lines as camera-facing ribbons, floating
@@ -83,7 +85,7 @@ private:
     using InstanceLists = std::array<std::vector<Instance>, MeshKindCount>;
 
     bool Initialise();
-    void CollectMeshes(Engine& engine);
+    void CollectMeshes(Engine& engine, const RenderView& view);
     void DrawSky(Engine& engine, const glm::mat4& viewProjection);
     void DrawInstances(const InstanceLists& lists, const glm::mat4& viewProjection, const glm::vec3& eye,
                        Engine& engine);
@@ -99,7 +101,10 @@ private:
     void AddRibbon(glm::vec3 a, glm::vec3 b, float widthA, float widthB, glm::vec4 colorA, glm::vec4 colorB,
                    const glm::vec3& eye);
     void AddUiQuad(Rect rect, Rect uv, glm::vec4 color);
-    void AddImage(const Image& image, float alpha, float scale);
+    void AddImage(const Image& image, float alpha, float scale, Rect r);
+    // Carries the UI vertices from `first` on through a turned rectangle's
+    // map to the screen; upright rectangles are left as they are.
+    void TurnUiVertices(std::size_t first, const RectTransform::Placement& placed);
     void AddText(const std::string& text, Rect rect, float pixelSize, int alignment, bool wrap, bool bold,
                  bool bestFit, glm::vec4 color);
     void AddTextLine(std::string_view line, glm::vec2 pen, float scale, bool bold, glm::vec4 color);

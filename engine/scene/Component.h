@@ -74,6 +74,9 @@ public:
     virtual void OnPointerExit(const PointerEvent& /*event*/) {}
     virtual void OnPointerClick(const PointerEvent& /*event*/) {}
     virtual void OnDrag(const PointerEvent& /*event*/) {}
+    // A press that began on another object ended over this one: the pressed
+    // object gets the up, this one gets the drop.
+    virtual void OnDrop(const PointerEvent& /*event*/) {}
 
     // Name of the concrete type as content writes it ("Weapon", "BotHealth").
     // Set by the component registry; empty for unregistered types.

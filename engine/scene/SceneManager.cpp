@@ -684,6 +684,7 @@ bool SceneManager::PerformLoad(SceneLoadOperation& operation)
         if (object->_scene == _activeScene.get())
             object->_scene = scene.get();
     _activeScene = std::move(scene);
+    ++_sceneLoads;
 
     bool built;
     {

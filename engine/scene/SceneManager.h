@@ -93,6 +93,9 @@ public:
     bool LoadScene(const std::string& name);
     bool LoadScene(int buildIndex);
     Scene& GetActiveScene() { return *_activeScene; }
+    // Scene loads performed so far: objects built by the same load see the
+    // same number, so a survivor can tell its own scene's copies apart.
+    int SceneLoads() const { return _sceneLoads; }
     const std::string& GetActiveSceneName() const { return _activeScene->GetName(); }
     Scene& GetPersistentScene() { return *_persistentScene; }
     int SceneCountInBuild() const;
@@ -151,6 +154,7 @@ private:
     std::vector<Component*> _startQueue; // enabled since the last Start phase, not started
     std::vector<Component*> _pendingCreate;
     int _batchDepth = 0;
+    int _sceneLoads = 0;
     int _flushingBatch = 0;
 
     std::vector<Ref<SceneObject>> _objectQueue;

@@ -135,6 +135,7 @@ void EventSystem::Update()
     event.delta = input->MouseDelta();
     event.pressPosition = _pressPosition;
     event.hit = top;
+    event.pressed = input->GetMouseButton(0);
     event.pointerEnter = hovered;
     event.pointerPress = _pressed;
 
@@ -167,6 +168,11 @@ void EventSystem::Update()
             Send(pressed, &Component::OnPointerClick, event);
         _pressed.Reset();
         _pressActive = false;
+        // The object under the finger hears of the lift too, so that a widget
+        // a finger slid onto can let go.
+        SceneObject* over = _hovered.Get();
+        if (over && over != pressed && over->IsActiveInHierarchy())
+            Send(over, &Component::OnDrop, event);
     }
 }
 } // namespace Engine

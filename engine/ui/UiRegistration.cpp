@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -148,6 +149,7 @@ void RegisterUiTypes(TypeRegistry& registry)
     registry.Register<Text>();
     registry.Register<Button>();
     registry.Register<Toggle>();
+    registry.Register<GridLayout>();
     registry.Register<AlphaGroup>();
     registry.Register<SafeArea>();
     registry.Register<EventSystem>();

@@ -23,6 +23,10 @@ public:
     glm::vec2 screenSize{720.0f, 1280.0f};
     // Empty (zero size) means the whole screen.
     Rect safeArea{};
+    // Strips along the bottom and top edges, in pixels, that something drawn
+    // over the UI keeps covered (an ad banner); the safe area leaves them out.
+    float coveredBottom = 0.0f;
+    float coveredTop = 0.0f;
     // The event system enabled last.
     Ref<EventSystem> eventSystem;
     // The world raycaster enabled last: pointer events for colliders.
@@ -32,6 +36,7 @@ public:
 
     void Run(Engine&) override {}
 
+    // The device's safe area less the covered strips.
     Rect SafeArea() const;
 
     // Canvases sorted by sorting order, lowest first (the drawing order);

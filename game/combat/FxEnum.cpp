@@ -15,5 +15,6 @@ void Describe(Engine::EnumBuilder<FxEnum>& type)
         .Value("StoneShoot", FxEnum::StoneShoot)
         .Value("WoodShoot", FxEnum::WoodShoot)
         .Value("AWMLaunch", FxEnum::AWMLaunch)
-        .Value("EnemyShoot", FxEnum::EnemyShoot);
+        .Value("EnemyShoot", FxEnum::EnemyShoot)
+        .Value("MetalShoot", FxEnum::MetalShoot);
 }

@@ -12,6 +12,7 @@
 #include "game/bots/BotBase.h"
 #include "game/bots/BotMove.h"
 #include "game/bots/BotsHolder.h"
+#include "game/bots/CarController.h"
 #include "game/bots/EnemyBase.h"
 #include "game/bots/EnemyPatrol.h"
 #include "game/bots/EnemyShoot.h"
@@ -40,6 +41,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -203,7 +205,13 @@ protected:
     template <typename Follower> static const Follower* EnabledPath(const Bots::BotBase& bot)
     {
         const auto* follower = bot.GetComponent<Follower>();
-        return follower && follower->isEnabled && follower->path ? follower : nullptr;
+        if (!follower || !follower->isEnabled || !follower->path)
+            return nullptr;
+        // A run carried to its runner starts where the runner stands, as the run itself does.
+        if constexpr (std::is_same_v<Follower, Entities::BotMove>)
+            if (follower->resetPos)
+                follower->path->GetTransform().SetPosition(bot.GetTransform().GetPosition());
+        return follower;
     }
 
     // Where a follower stops: it counts as arrived a little before the end.
@@ -368,6 +376,41 @@ TEST_P(LevelsContentTest, NoCitizenStandsInAnEnemysLineOfFire)
                 ADD_FAILURE() << shooter.GetName() << " firing from (" << at.x << ", " << at.z << ") hits "
                               << struck->GetName();
     }
+}
+
+// Passengers get out where their car stops, which only the ride itself
+// shows (the car halts a little short of its route's end, turned the way the
+// route ends); there they have to be in sight like anyone standing.
+TEST_P(LevelsContentTest, CarPassengersGetOutInSight)
+{
+    Boot(GetParam().index);
+    std::vector<const Entities::CarController*> cars;
+    for (const auto* car : engine.Scenes().FindObjectsOfType<Entities::CarController>())
+        if (!car->seatings.empty())
+            cars.push_back(car);
+    if (cars.empty())
+        return;
+    Controls::GameControl::Instance->StartGame();
+    auto arrived = [&cars]
+    {
+        for (const auto* car : cars)
+            if (car->HasPassengers() || !car->Move()->WasStarted())
+                return false;
+        return true;
+    };
+    for (int frame = 0; frame < 60 * 30 && !arrived(); ++frame)
+        Frames(1);
+    ASSERT_TRUE(arrived()) << "a car is still driving after 30 s";
+    Engine::Physics::SyncTransforms();
+    for (const auto* car : cars)
+        for (const auto& seating : car->seatings)
+            if (const Bots::BotBase* passenger = seating.botPassenger.Get())
+            {
+                EXPECT_EQ(passenger->GetTransform().GetParent(), nullptr)
+                    << passenger->GetName() << " is still seated";
+                EXPECT_EQ(Obstacle(HeadPoint(*passenger), *passenger), "")
+                    << passenger->GetName() << " cannot be shot where " << car->GetName() << " let it out";
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelsContentTest, ::testing::ValuesIn(ShippedLevels()), CaseName);

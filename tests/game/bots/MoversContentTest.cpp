@@ -7,10 +7,16 @@
 #include "engine/render/LineRenderer.h"
 #include "game/GameTypes.h"
 #include "game/bots/BotMove.h"
+#include "game/bots/Mover.h"
 #include "game/bots/PathDisplay.h"
+#include "game/bots/Rotator.h"
+#include "game/bots/SkyBoxRotate.h"
 #include "tests/support/TestWorld.h"
 
+#include <glm/mat4x4.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -63,6 +69,36 @@ TEST_F(MoversContentTest, TheCraneHookGoesDownAfterItsWait)
     EXPECT_NEAR(hook->GetLocalPosition().y, 6.0f, 0.05f);
     StepSeconds(2.0f);
     EXPECT_NEAR(hook->GetLocalPosition().y, 6.0f - 1.25f, 0.05f);
+}
+
+// Every location keeps moving: its sky turns, and something in it turns or
+// slides (checked by watching it, so a mover aimed at nothing fails).
+TEST_F(MoversContentTest, EveryLocationTurnsItsSkyAndMovesSomething)
+{
+    for (const char* name : {"City", "Harbour", "Desert", "Snow"})
+    {
+        const std::string path = std::string("templates/scenery/") + name + "/" + name + ".json";
+        Engine::SceneObject* scenery = Spawn(path);
+        ASSERT_NE(scenery, nullptr) << Errors();
+        auto* sky = scenery->GetComponent<Gameplay::SkyBoxRotate>();
+        ASSERT_NE(sky, nullptr) << name << " has no turning sky";
+        std::vector<std::pair<Engine::Transform*, glm::mat4>> moving;
+        for (auto* mover : scenery->GetComponentsInChildren<Gameplay::Mover>())
+            moving.emplace_back(&mover->target->GetTransform(), glm::mat4(0.0f));
+        for (auto* rotator : scenery->GetComponentsInChildren<Gameplay::Rotator>())
+            moving.emplace_back(&rotator->target->GetTransform(), glm::mat4(0.0f));
+        ASSERT_FALSE(moving.empty()) << name << " has nothing moving";
+        Step();
+        for (auto& [target, start] : moving)
+            start = target->LocalToWorldMatrix();
+        StepSeconds(3.0f);
+        EXPECT_GT(sky->CurrentRotation(), 0.0f) << name;
+        for (auto& [target, start] : moving)
+            EXPECT_NE(target->LocalToWorldMatrix(), start)
+                << name << ": " << target->GetSceneObject().GetName();
+        engine.Destroy(*scenery);
+        Step();
+    }
 }
 
 // A route as a level writes it: the path and its line on the root, a bot's run path on a child.
