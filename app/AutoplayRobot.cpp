@@ -451,6 +451,9 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     const Angles actual = CameraAngles(view);
     const float error =
         std::max(std::fabs(Wrap(desired.yaw - actual.yaw)), std::fabs(desired.pitch - actual.pitch));
+    // The eased view trails a runner it follows; the zoom snaps it onto the
+    // lead point anyway, so a runner is zoomed on from a little further off.
+    const float zoomInError = moving ? 2.0f * ZoomInError : ZoomInError;
 
     switch (_grip)
     {
@@ -488,7 +491,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     {
         const bool steered = Steer(engine, view, desired);
         const bool settled = std::fabs(Wrap(_model.yaw - desired.yaw)) < 0.05f &&
-                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < ZoomInError;
+                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < zoomInError;
         // The scope control hides while the finger drags, so only the scope
         // and the magazine say whether zooming in is possible.
         if (!steered || (settled && !scope->ScopeOn() && shoot->CanShoot() && _frame >= _nextShotFrame))
@@ -501,7 +504,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
 
     // Zoom in only on a target in sight: a zoom, once focused, can only end
     // in a shot.
-    if (error < ZoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
+    if (error < zoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
         CanSee(view, *target, point))
     {
         if (const auto at = ScopeControlPoint(engine))

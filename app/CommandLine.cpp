@@ -105,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         ->check(NonNegative(false))
         ->needs(shot);
     app.add_option("--frames", o.frames, "Quit after N frames")->check(NonNegative(true));
+    app.add_flag("--stats", o.stats, "At the end, print frame-time percentiles, draw calls and triangles");
     // `longshot validate --content DIR` reads as well as the other order.
     auto* validate = app.add_subcommand("validate", "Check all content and print every error")->fallthrough();
 

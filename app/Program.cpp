@@ -4,6 +4,7 @@
 #include "app/LevelRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/content/RegisterEngineTypes.h"
@@ -37,6 +38,9 @@
 #include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+#include <system_error>
 #include <thread>
 
 #ifndef LONGSHOT_DEFAULT_CONTENT_DIR
@@ -50,6 +54,32 @@ namespace
 constexpr float HeadlessStep = 1.0f / 60.0f;
 // A level the robot has not finished in this much game time never will be.
 constexpr float MaxLevelSeconds = 600.0f;
+
+// Where a start remembers the content tree that last checked out whole.
+constexpr const char* ContentCheckFile = "content-checked.txt";
+
+// A rebuilt program may check content differently, so its own file counts
+// as part of what was checked.
+std::string ProgramIdentity()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const auto size = std::filesystem::file_size(self, error);
+    const auto changed = std::filesystem::last_write_time(self, error);
+    if (error)
+        return {};
+    return fmt::format("{} {} {}", self.string(), size, changed.time_since_epoch().count());
+}
+
+std::string ReadFirstLine(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
 
 // The levels a robot run has finished, one line printed for each.
 struct LevelTally
@@ -142,7 +172,10 @@ int Program::Run()
     }
     if (!BuildEngine())
         return 1;
-    return _window && !_options.headless ? RunWindowed() : RunHeadless();
+    const int code = _window && !_options.headless ? RunWindowed() : RunHeadless();
+    if (_options.stats)
+        std::printf("%s", _stats.Format().c_str());
+    return code;
 }
 
 int Program::Validate()
@@ -168,15 +201,57 @@ int Program::Validate()
 
 bool Program::CheckContentBeforePlay()
 {
+    // Checking every content file is a third of start-up. A tree that checked
+    // out before and has not changed since (same files, sizes and change
+    // times) is not checked again; `longshot validate` and the content tests
+    // always check everything.
+    const std::filesystem::path record = ContentCheckRecord();
+    _contentFingerprint = Engine::ContentFingerprint::Of(_contentDir);
+    if (!_contentFingerprint.empty())
+        _contentFingerprint += " | " + ProgramIdentity();
+    if (!record.empty() && !_contentFingerprint.empty() && ReadFirstLine(record) == _contentFingerprint)
+    {
+        _contentFingerprint.clear(); // nothing new to remember
+        return true;
+    }
     const Engine::ContentErrors errors =
         Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     if (errors.empty())
         return true;
+    _contentFingerprint.clear();
     for (const auto& e : errors)
         std::fprintf(stderr, "%s\n", e.ToString().c_str());
     std::fprintf(stderr, "longshot: %zu content error%s in %s; not starting\n", errors.size(),
                  errors.size() == 1 ? "" : "s", _contentDir.string().c_str());
     return false;
+}
+
+std::filesystem::path Program::ContentCheckRecord() const
+{
+    // Only a folder that is already there: a first start checks everything anyway.
+    const std::filesystem::path directory = Engine::DataDirectory::Resolve(_options.dataDir);
+    std::error_code error;
+    if (directory.empty() || !std::filesystem::is_directory(directory, error))
+        return {};
+    return directory / ContentCheckFile;
+}
+
+void Program::RememberCheckedContent(const std::filesystem::path& directory)
+{
+    if (_contentFingerprint.empty())
+        return;
+    // Written aside and renamed, so a kill leaves the old record or the new one.
+    const std::filesystem::path record = directory / ContentCheckFile;
+    const std::filesystem::path partial = directory / (std::string(ContentCheckFile) + ".partial");
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << _contentFingerprint << '\n';
+        if (!out)
+            return;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, record, error);
+    _contentFingerprint.clear();
 }
 
 bool Program::OpenPlayerData()
@@ -191,7 +266,10 @@ bool Program::OpenPlayerData()
     if (!owned)
         return false;
     if (directory)
+    {
         Sdk::Environment::SetDataDirectory(*directory);
+        RememberCheckedContent(*directory);
+    }
     _preferences =
         std::make_unique<Korrin::KorrinToolKit::Runtime::EnginePreferences>(Engine::Storage::Preferences());
     Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(_preferences.get());
@@ -283,6 +361,12 @@ int Program::RunWindowed()
                 continue;
             if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F11)
                 _window->ToggleFullscreen();
+            if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F3)
+            {
+                _showOverlay = !_showOverlay;
+                _recentStats.Clear();
+                _renderer->overlay.clear();
+            }
             if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F12)
                 _renderer->SaveScreenshot("longshot-" + std::to_string(frames) + ".png");
             // The robot plays on its own; a person's pointer stays out of its way.
@@ -293,7 +377,9 @@ int Program::RunWindowed()
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
         last = now;
-        _engine->Step(delta);
+        StepTimed(delta);
+        if (_showOverlay)
+            RefreshOverlay();
         ++frames;
         if (_options.frames > 0 && frames >= _options.frames)
             break;
@@ -375,7 +461,37 @@ void Program::StepHeadless()
 {
     if (_headlessClock)
         _headlessClock->Advance(HeadlessStep);
-    _engine->Step(HeadlessStep);
+    StepTimed(HeadlessStep);
+}
+
+void Program::StepTimed(float delta)
+{
+    if (!_options.stats && !_showOverlay)
+    {
+        _engine->Step(delta);
+        return;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    _engine->Step(delta);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const int drawCalls = _renderer ? _renderer->DrawCalls() : 0;
+    const long long triangles = _renderer ? _renderer->Triangles() : 0;
+    _stats.AddFrame(seconds, drawCalls, triangles);
+    _recentStats.AddFrame(seconds, drawCalls, triangles);
+}
+
+void Program::RefreshOverlay()
+{
+    // A few times a second: figures that change every frame cannot be read.
+    constexpr int FramesPerRefresh = 20;
+    if (!_renderer || _recentStats.Frames() < FramesPerRefresh)
+        return;
+    _renderer->overlay = fmt::format("frame ms  p50 {:.2f}  p90 {:.2f}  p99 {:.2f}  worst {:.2f}\n"
+                                     "draw calls {}  triangles {}",
+                                     _recentStats.PercentileMs(0.5), _recentStats.PercentileMs(0.9),
+                                     _recentStats.PercentileMs(0.99), _recentStats.WorstMs(),
+                                     _recentStats.MostDrawCalls(), _recentStats.MostTriangles());
+    _recentStats.Clear();
 }
 
 bool Program::TakeScreenshot()

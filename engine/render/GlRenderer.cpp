@@ -251,6 +251,10 @@ void GlRenderer::Run(Engine& engine)
     Draw(engine, size);
     if (_window && present)
         _window->SwapBuffers();
+    else
+        // Nothing else hands the frame to the driver: without a swap its
+        // queued commands and the buffers they hold pile up frame after frame.
+        glFlush();
 }
 
 void GlRenderer::Shutdown(Engine&) {}
@@ -259,6 +263,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
 {
     _lastSize = size;
     _drawCalls = 0;
+    _triangles = 0;
     RenderWorld& world = RenderWorld::Of(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     // The camera system writes the main camera's view into the render world;
@@ -416,6 +421,7 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
+    _triangles += 1;
     glDepthMask(GL_TRUE);
 }
 
@@ -561,6 +567,7 @@ void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& view
                      GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
         ++_drawCalls;
+        _triangles += static_cast<long long>(mesh.vertexCount / 3) * static_cast<long long>(list.size());
     }
 }
 
@@ -673,6 +680,7 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
                  _spriteVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_spriteVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_spriteVertices.size() / 3);
 }
 
 void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
@@ -971,6 +979,18 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
     for (Canvas* canvas : canvases)
         if (canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace())
             addCanvas(canvas);
+    if (!overlay.empty())
+    {
+        // A dark copy just below keeps the figures readable on sky and UI alike.
+        constexpr float Margin = 10.0f;
+        constexpr float Pixels = 18.0f;
+        const Rect area = Rect::FromMinMax(
+            {Margin, Margin}, {static_cast<float>(size.x) - Margin, static_cast<float>(size.y) - Margin});
+        const Rect shadow =
+            Rect::FromMinMax(area.Min() + glm::vec2(1.5f, -1.5f), area.Max() + glm::vec2(1.5f, -1.5f));
+        AddText(overlay, shadow, Pixels, 0, false, true, false, {0.0f, 0.0f, 0.0f, 0.85f});
+        AddText(overlay, area, Pixels, 0, false, true, false, {1.0f, 0.95f, 0.55f, 1.0f});
+    }
     FlushUi(size);
 }
 
@@ -1008,6 +1028,7 @@ void GlRenderer::FlushUi(glm::ivec2 size)
                  _uiVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_uiVertices.size() / 3);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const

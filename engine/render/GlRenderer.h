@@ -51,10 +51,14 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
     bool SaveScreenshot(const std::string& path) const;
 
+    // What the last drawn frame cost the GPU, for --stats and the F3 overlay.
     int DrawCalls() const { return _drawCalls; }
+    long long Triangles() const { return _triangles; }
     const SpriteLibrary& Sprites() const { return *_sprites; }
     // Turns off the buffer swap (offscreen tests and screenshots).
     bool present = true;
+    // Lines drawn over everything at the top left (the program's F3 figures).
+    std::string overlay;
 
 private:
     struct Instance
@@ -141,5 +145,6 @@ private:
     std::vector<std::string_view> _lines;
     glm::ivec2 _lastSize{0, 0};
     int _drawCalls = 0;
+    long long _triangles = 0;
 };
 } // namespace Engine

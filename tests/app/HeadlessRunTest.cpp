@@ -233,8 +233,12 @@ TEST_F(HeadlessRunTest, ALostLevelIsRetriedAndCountsAsALevelPlayed)
 TEST_F(HeadlessRunTest, OnlineRunReportsProgressionAndPacesInterstitials)
 {
     const fs::path data = NewDataDir();
-    const ProgramRun run = RunProgram(Headless(data, 4, true));
+    ProgramRun run = RunProgram(Headless(data, 4, true));
     ASSERT_EQ(run.exitCode, 0);
+    // The second key comes in level 4: its chest room has a line of its own.
+    ASSERT_EQ(std::erase_if(run.lines, [](const std::string& line)
+                            { return line.find("chest room (") != std::string::npos; }),
+              1u);
     ASSERT_EQ(run.lines.size(), 5u);
     std::vector<bool> won;
     for (int i = 0; i < 4; ++i)
@@ -427,5 +431,43 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
       };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
+}
+} // namespace
+
+namespace
+{
+TEST_F(HeadlessRunTest, ContentThatCheckedOutIsCheckedAgainOnlyOnceItChanged)
+{
+    const fs::path data = NewDataDir();
+    const fs::path content = data / "content";
+    fs::copy(LONGSHOT_CONTENT_DIR, content, fs::copy_options::recursive);
+    const std::vector<std::string> arguments{"--headless",     "--frames",   "1",          "--content",
+                                             content.string(), "--data-dir", data.string()};
+    ASSERT_EQ(RunProgram(arguments).exitCode, 0);
+    ASSERT_TRUE(fs::exists(data / "content-checked.txt"));
+    ASSERT_EQ(RunProgram(arguments).exitCode, 0);
+
+    // Same size, a moment later: still a changed tree.
+    const fs::path level = content / "levels" / "Level_2.json";
+    const auto size = fs::file_size(level);
+    std::ofstream(level, std::ios::trunc) << std::string(size, '{');
+    fs::last_write_time(level, fs::last_write_time(level) + std::chrono::seconds(1));
+    EXPECT_EQ(RunProgram(arguments).exitCode, 1);
+}
+
+TEST_F(HeadlessRunTest, StatsPrintFrameTimePercentilesDrawCallsAndTriangles)
+{
+    const fs::path data = NewDataDir();
+    const ProgramRun run = RunProgram({"--headless", "--frames", "5", "--stats", "--content",
+                                       LONGSHOT_CONTENT_DIR, "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    const std::size_t n = run.lines.size();
+    EXPECT_TRUE(std::regex_match(
+        run.lines[n - 3],
+        std::regex(R"(frames 5  frame ms: p50 [\d.]+  p90 [\d.]+  p99 [\d.]+  worst [\d.]+)")))
+        << run.lines[n - 3];
+    EXPECT_EQ(run.lines[n - 2].rfind("draw calls per frame: mean ", 0), 0u) << run.lines[n - 2];
+    EXPECT_EQ(run.lines[n - 1].rfind("triangles per frame: mean ", 0), 0u) << run.lines[n - 1];
 }
 } // namespace
