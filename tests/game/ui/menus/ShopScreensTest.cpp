@@ -488,14 +488,15 @@ TEST_F(InventoryTest, TheModelTurnsWithTheDragAndTurnsBackWhenLetGo)
     Engine::Transform& model = turner.target->GetTransform();
     const glm::vec2 at =
         turner.GetSceneObject().GetComponent<Engine::RectTransform>()->GetScreenRect().Center();
+    const float start = RotateController_Normalize(model.GetLocalEulerAngles().y);
     pointer.Press(at).DragTo(at + glm::vec2(100.0f, 0.0f), 10);
     Step(12);
-    EXPECT_GT(std::fabs(RotateController_Normalize(model.GetLocalEulerAngles().y)), 10.0f);
+    EXPECT_GT(std::fabs(RotateController_Normalize(model.GetLocalEulerAngles().y) - start), 10.0f);
     pointer.Release();
     Step(2);
     EXPECT_TRUE(turner.Returning());
     StepSeconds(UI::RotateByInput::ResetDuration + 0.1f);
-    EXPECT_NEAR(RotateController_Normalize(model.GetLocalEulerAngles().y), 0.0f, 0.01f);
+    EXPECT_NEAR(RotateController_Normalize(model.GetLocalEulerAngles().y), start, 0.01f);
 
     // A touch during the way back stops it where it is.
     pointer.Press(at).DragTo(at + glm::vec2(60.0f, 0.0f), 5).Release();
