@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AutoplayRobot.h"
+#include "app/BalanceReport.h"
 #include "app/LevelRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
@@ -81,6 +82,8 @@ int Program::Run()
     RegisterGameTypes(Engine::TypeRegistry::Global());
     if (_options.validate)
         return Validate();
+    if (_options.report)
+        return RunBalanceReport(_options, _contentDir);
     if (!CheckContentBeforePlay())
         return 1;
 
@@ -169,6 +172,8 @@ bool Program::BuildEngine()
     {
         _robotPointer = std::make_unique<Engine::ScriptedPointer>();
         _robot = &engine.AddSystem<AutoplayRobot>(Engine::FramePhase::Input, *_robotPointer);
+        if (_options.humanLike)
+            _robot->SetImperfection(BalanceReport::HumanImperfection());
     }
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
     if (_robotPointer)
@@ -281,18 +286,21 @@ int Program::RunLevels()
     int played = 0;
     int wins = 0;
     float gameSeconds = 0.0f;
-    while (played < levels)
+    bool reached = false;
+    while (played < levels && !reached)
     {
         StepHeadless();
         recorder.Observe(*_engine);
         LevelRecord record;
-        while (played < levels && recorder.TakeFinished(record))
+        while (played < levels && !reached && recorder.TakeFinished(record))
         {
             std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
             std::fflush(stdout);
             ++played;
             wins += record.won ? 1 : 0;
             gameSeconds += record.seconds;
+            reached = reached ||
+                      (record.won && _options.untilLevel > 0 && record.missionNumber >= _options.untilLevel);
         }
         if (recorder.SecondsInLevel(*_engine) > MaxLevelSeconds)
         {
