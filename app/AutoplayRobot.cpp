@@ -7,6 +7,7 @@
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -21,12 +22,21 @@
 #include "game/combat/PlayerShoot.h"
 #include "game/combat/RotateController.h"
 #include "game/combat/ScopeController.h"
+#include "game/progression/ChestItem.h"
+#include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelSetup.h"
+#include "game/progression/MoneyHolder.h"
+#include "game/toolkit/KorrinToolKit.h"
+#include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/UiScreenManager.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
+#include "sdk/AdOverlayPresenter.h"
 
 #include <algorithm>
 #include <array>
@@ -45,6 +55,10 @@ constexpr float FarAway = 1000.0f;
 constexpr int TapSpacing = 20;
 // Frames a new screen is looked at before its button is tapped.
 constexpr int ReadingFrames = 120;
+// Frames between looks for the advertisement overlay while there is none.
+constexpr int AdsSearchSpacing = 60;
+// Frames a rewarded advertisement for more keys is waited for.
+constexpr int KeysOfferPatience = 900;
 // Head shots only where the head box is a fair target.
 constexpr float HeadShotRange = 40.0f;
 constexpr float SteadySpeed = 0.5f; // metres per second
@@ -67,6 +81,20 @@ float Wrap(float degrees)
 float Clamp(float value, glm::vec2 limits)
 {
     return std::clamp(value, std::min(limits.x, limits.y), std::max(limits.x, limits.y));
+}
+
+float UpgradeWeight(WeaponProperty property)
+{
+    switch (property)
+    {
+    case WeaponProperty::Damage:
+        return 3.0f;
+    case WeaponProperty::Ammo:
+    case WeaponProperty::ReloadSpeed:
+        return 2.0f;
+    default:
+        return 1.0f;
+    }
 }
 
 Engine::Button* FindButton(Engine::SceneObject& root, std::string_view name)
@@ -149,6 +177,8 @@ void AutoplayRobot::Run(Engine::Engine& engine)
     // One step of the script per frame: decide again only once it has played.
     if (!_pointer.Done())
         return;
+    if (CloseAdvertisement(engine))
+        return;
 
     View view;
     if (!Look(engine, view))
@@ -173,7 +203,7 @@ void AutoplayRobot::Run(Engine::Engine& engine)
         HoldAim(engine, view, *_manualAim);
         return;
     }
-    if (TapScreenButton(engine))
+    if (OpenChests(engine) || TapScreenButton(engine))
         return;
 
     switch (view.game->State())
@@ -201,9 +231,13 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         if (!screen || screen->ScreenKey() == UI::InGameScreen::Key ||
             !screen->GetSceneObject().IsActiveInHierarchy())
             continue;
+        // On the upgrades screen the robot spends before it leaves.
+        Engine::Button* upgrade = nullptr;
+        if (auto* upgrades = dynamic_cast<UI::UpgradesScreen*>(screen))
+            upgrade = ChooseUpgrade(engine, *upgrades);
         for (std::string_view name : WayOnButtons)
         {
-            Engine::Button* button = FindButton(screen->GetSceneObject(), name);
+            Engine::Button* button = upgrade ? upgrade : FindButton(screen->GetSceneObject(), name);
             auto* rect = button ? button->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
             if (!rect)
                 continue;
@@ -218,12 +252,7 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
             const glm::vec2 at = rect->GetScreenRect().Center();
             // Only a tap that lands on the button itself: a screen still
             // flying in may have it under something else for a moment.
-            const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
-            _hits.clear();
-            if (events)
-                events->RaycastAll(at, _hits);
-            if (!_hits.empty() && _hits.front().object &&
-                _hits.front().object->GetTransform().IsChildOf(button->GetTransform()))
+            if (LandsOn(engine, at, *button))
             {
                 _pointer.Tap(at);
                 _nextTapFrame = _frame + TapSpacing;
@@ -232,6 +261,136 @@ bool AutoplayRobot::TapScreenButton(Engine::Engine& engine)
         }
     }
     return false;
+}
+
+bool AutoplayRobot::LandsOn(Engine::Engine& engine, glm::vec2 at, const Engine::Button& button) const
+{
+    const Engine::EventSystem* events = Engine::EventSystem::Current(engine);
+    _hits.clear();
+    if (events)
+        events->RaycastAll(at, _hits);
+    return !_hits.empty() && _hits.front().object &&
+           _hits.front().object->GetTransform().IsChildOf(button.GetTransform());
+}
+
+bool AutoplayRobot::CloseAdvertisement(Engine::Engine& engine)
+{
+    if (!_ads && _frame >= _nextAdsSearchFrame)
+    {
+        _ads = engine.Scenes().FindObjectOfType<Sdk::AdOverlayPresenter>();
+        _nextAdsSearchFrame = _frame + AdsSearchSpacing;
+    }
+    const Sdk::AdOverlayPresenter* ads = _ads.Get();
+    if (!ads || !ads->IsOverlayShown())
+    {
+        _adSeen = false;
+        return false;
+    }
+    Release();
+    // A person looks at the advertisement for a moment before closing it.
+    if (!_adSeen)
+    {
+        _adSeen = true;
+        _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+    }
+    if (_frame < _nextTapFrame)
+        return true;
+    const Engine::Button* close = ads->CloseButton();
+    const auto* rect = close ? close->GetSceneObject().GetComponent<Engine::RectTransform>() : nullptr;
+    if (!rect)
+        return true;
+    const glm::vec2 at = rect->GetScreenRect().Center();
+    if (LandsOn(engine, at, *close))
+    {
+        _pointer.Tap(at);
+        _nextTapFrame = _frame + TapSpacing;
+    }
+    return true;
+}
+
+bool AutoplayRobot::OpenChests(Engine::Engine& engine)
+{
+    Controls::GameControl* game = Controls::GameControl::Instance.Get();
+    Gameplay::ChestRoom* room = game ? game->ChestRoom() : nullptr;
+    Module::Ui::UiScreenManager* screens = Module::Ui::UiScreenManager::Instance.Get();
+    auto* screen =
+        screens ? screens->GetActiveScreen<UI::ChestScreen>(StaticData::AdditionalScreenKeys::ChestsScreen)
+                : nullptr;
+    const Engine::Camera* camera = Engine::Camera::Main(engine);
+    if (!room || !screen || !camera)
+        return false;
+    Release();
+    if (!openChests)
+        return true;
+    if (_chestRoom.Get() != room)
+    {
+        // The camera flies over and the chests drop in first.
+        _chestRoom = Engine::Ref<Engine::Object>(room);
+        _keysOfferTaken = false;
+        _nextTapFrame = std::max(_nextTapFrame, _frame + ReadingFrames);
+    }
+    if (_frame < _nextTapFrame)
+        return true;
+    if (game->KeysCollected() > 0)
+        for (const Engine::Ref<Gameplay::ChestItem>& chest : room->chestItems)
+            if (chest && !chest->Opened())
+            {
+                const auto* collider = chest->GetComponent<Engine::Collider>();
+                const glm::vec3 centre =
+                    collider ? collider->GetBounds().center : chest->GetTransform().GetPosition();
+                const glm::vec3 at = camera->WorldToScreenPoint(centre);
+                _pointer.Tap({at.x, at.y});
+                _nextTapFrame = _frame + ReadingFrames / 2;
+                return true;
+            }
+    // Rewards still on their way are watched to the end before leaving.
+    if (room->RewardsPending() || screen->PendingMoney() > 0.0f)
+        return true;
+    Engine::Button* getKeys = screen->getKeysBtn.Get();
+    const bool offered = getKeys && getKeys->GetSceneObject().IsActiveInHierarchy();
+    // The advertisement plays over the room; its keys come when it ends (a
+    // failed one leaves the offer up, and the room is left after a while).
+    if (_keysOfferTaken && offered && _frame < _keysOfferFrame + KeysOfferPatience)
+        return true;
+    const auto& toolkit = Korrin::KorrinToolKit::Runtime::KorrinToolKit::Instance();
+    if (!_keysOfferTaken && room->ChestAvailable() && toolkit.wasInitialized() && getKeys &&
+        getKeys->GetSceneObject().IsActiveInHierarchy())
+        if (const auto* rect = getKeys->GetSceneObject().GetComponent<Engine::RectTransform>())
+        {
+            _keysOfferTaken = true;
+            _keysOfferFrame = _frame;
+            _pointer.Tap(rect->GetScreenRect().Center());
+            _nextTapFrame = _frame + ReadingFrames;
+            return true;
+        }
+    return false;
+}
+
+Engine::Button* AutoplayRobot::ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen)
+{
+    const Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get();
+    if (!money)
+        return nullptr;
+    // The rule: the most useful property per coin among the rows it can pay
+    // for now; damage counts most, then the magazine and the reload, then
+    // the rest. A tie goes to a seeded draw.
+    Engine::Button* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Engine::Ref<UI::UpgradePropertyUI>& ref : screen.upgradeProperties)
+    {
+        const UI::UpgradePropertyUI* row = ref.Get();
+        Engine::Button* buy = row ? row->upgradeBtn.Get() : nullptr;
+        if (!buy || row->IsCompleted() || !row->GetSceneObject().IsActiveInHierarchy() ||
+            !buy->GetSceneObject().IsActiveInHierarchy() || !money->EnoughMoney(row->Price()))
+            continue;
+        const float score = UpgradeWeight(row->property) / std::max(row->Price(), 1.0f);
+        if (!best || score > bestScore || (score == bestScore && engine.random.Range(0, 2) == 0))
+        {
+            best = buy;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void AutoplayRobot::TapPlayArea(Engine::Engine& engine)
@@ -302,6 +461,9 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     const Angles actual = CameraAngles(view);
     const float error =
         std::max(std::fabs(Wrap(desired.yaw - actual.yaw)), std::fabs(desired.pitch - actual.pitch));
+    // The eased view trails a runner it follows; the zoom snaps it onto the
+    // lead point anyway, so a runner is zoomed on from a little further off.
+    const float zoomInError = moving ? 2.0f * ZoomInError : ZoomInError;
 
     switch (_grip)
     {
@@ -352,7 +514,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     {
         const bool steered = Steer(engine, view, desired);
         const bool settled = std::fabs(Wrap(_model.yaw - desired.yaw)) < 0.05f &&
-                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < ZoomInError;
+                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < zoomInError;
         // The scope control hides while the finger drags, so only the scope
         // and the magazine say whether zooming in is possible.
         if (!steered || (settled && !scope->ScopeOn() && shoot->CanShoot() && _frame >= _nextShotFrame))
@@ -365,7 +527,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
 
     // Zoom in only on a target in sight: a zoom, once focused, can only end
     // in a shot.
-    if (error < ZoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
+    if (error < zoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
         CanSee(view, *target, point))
     {
         if (const auto at = ScopeControlPoint(engine))
@@ -700,12 +862,10 @@ AutoplayRobot::Angles AutoplayRobot::CameraAngles(const View& view) const
 
 float AutoplayRobot::DegreesPerPixel(const Engine::Engine& engine, const View& view) const
 {
-    const Engine::Input* input = engine.GetSystem<Engine::Input>();
-    const float axis = input ? input->axisSensitivity : 0.1f;
-    const float mode = view.rotate->InertiaOn() ? 2.0f : 0.5f;
-    // The next frame is assumed as long as the last one.
-    const float dt = engine.time.unscaledDeltaTime > 0.0f ? engine.time.unscaledDeltaTime : 1.0f / 60.0f;
-    return view.rotate->rotationSpeed * mode * axis * dt * engine.time.timeScale;
+    // A paused view turns nothing; otherwise a pixel turns the same at any frame time.
+    if (engine.time.timeScale <= 0.0f)
+        return 0.0f;
+    return view.rotate->DegreesPerPixel(view.screen.y);
 }
 
 void AutoplayRobot::Press(glm::vec2 at, Grip grip)

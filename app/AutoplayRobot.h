@@ -12,10 +12,12 @@
 namespace Engine
 {
 class ScriptedPointer;
+class Button;
 class Camera;
 class SceneObject;
 class Transform;
 class Random;
+class Button;
 } // namespace Engine
 
 namespace Bots
@@ -23,9 +25,19 @@ namespace Bots
 class BotBase;
 }
 
+namespace Sdk
+{
+class AdOverlayPresenter;
+}
+
 namespace Module::Ui
 {
 class AnimatedScreen;
+}
+
+namespace UI
+{
+class UpgradesScreen;
 }
 
 namespace Entities
@@ -63,6 +75,10 @@ public:
     void StopAiming();
     // The centre of the view is within `degrees` of the point given to AimAt.
     bool IsAimed(Engine::Engine& engine, float degrees = 0.25f) const;
+
+    // Off: the robot leaves the chest room to the player (it neither opens
+    // chests nor closes the room).
+    bool openChests = true;
 
     // A person's imperfection, off by default: a reaction time before each
     // new target is aimed at (seconds, drawn between the two ends) and an
@@ -111,6 +127,17 @@ private:
     void Play(Engine::Engine& engine, View& view);
     void HoldAim(Engine::Engine& engine, View& view, glm::vec3 point);
     bool TapScreenButton(Engine::Engine& engine);
+    // A full-screen advertisement is closed by its close control, as a
+    // person closes it; true while one is up.
+    bool CloseAdvertisement(Engine::Engine& engine);
+    // A tap at `at` would reach `button` (nothing lies over it there).
+    bool LandsOn(Engine::Engine& engine, glm::vec2 at, const Engine::Button& button) const;
+    // In the chest room: taps each closed chest while keys last, takes the
+    // keys offer once per room, and waits for the rewards before the close.
+    bool OpenChests(Engine::Engine& engine);
+    // The buy button of the upgrade worth most for its price that the
+    // player can pay, or null.
+    Engine::Button* ChooseUpgrade(Engine::Engine& engine, UI::UpgradesScreen& screen);
     void TapPlayArea(Engine::Engine& engine);
 
     Bots::BotBase* ChooseTarget(const View& view);
@@ -139,12 +166,20 @@ private:
     Grip _grip = Grip::None;
     glm::vec2 _finger{0.0f};
     int _frame = 0;
-    int _gripFrame = 0;    // frame the current grip began
-    int _nextTapFrame = 0; // taps on screens and the play area are spaced out
+    int _gripFrame = 0;                     // frame the current grip began
+    int _nextTapFrame = 0;                  // taps on screens and the play area are spaced out
+    Engine::Ref<Engine::Object> _chestRoom; // the room last seen
+    bool _keysOfferTaken = false;           // in that room
+    int _keysOfferFrame = 0;
     int _nextShotFrame = 0;
     // The screen last seen on top: a new one is read for a moment before its
     // button is tapped, as a person would (and a screenshot can catch it).
     Engine::Ref<Module::Ui::AnimatedScreen> _readScreen;
+    // What draws the advertisements; looked for now and then, since it is
+    // made once per program (and never in headless runs).
+    Engine::Ref<Sdk::AdOverlayPresenter> _ads;
+    int _nextAdsSearchFrame = 0;
+    bool _adSeen = false;
 
     // The view's target orientation as the robot's own drags have set it:
     // the view eases after it, so steering by the view itself would overshoot.

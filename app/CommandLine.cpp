@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <fmt/format.h>
 #include <string>
 
@@ -23,6 +24,11 @@ std::string OneLine(std::string text)
     return text;
 }
 
+// Seconds of game time a screenshot may wait for: an hour is far past any
+// level; anything more (or not a number at all, like "inf") would only run
+// the game for ever.
+constexpr double MaxSeconds = 3600.0;
+
 // Counts and seconds: plain numbers of 0 or more, with a message a player can read.
 CLI::Validator NonNegative(bool whole)
 {
@@ -33,16 +39,41 @@ CLI::Validator NonNegative(bool whole)
             {
                 std::size_t used = 0;
                 double value = whole ? static_cast<double>(std::stoll(text, &used)) : std::stod(text, &used);
-                if (used == text.size() && value >= 0.0)
+                if (used == text.size() && value >= 0.0 && (whole || value <= MaxSeconds))
                     return {};
             }
             catch (const std::exception&)
             {
             }
             return whole ? "expected a whole number of 0 or more, got '" + text + "'"
-                         : "expected a number of seconds of 0 or more, got '" + text + "'";
+                         : fmt::format("expected a number of seconds from 0 to {:g}, got '{}'", MaxSeconds,
+                                       text);
         },
         whole ? "COUNT" : "SECONDS");
+}
+
+CLI::Validator NotEmpty(const char* what)
+{
+    return CLI::Validator([what](std::string& text) -> std::string
+                          { return text.empty() ? std::string("expected ") + what + ", got nothing" : ""; },
+                          "");
+}
+
+// A folder, or a path where one can be made; never an existing file.
+CLI::Validator FolderPath()
+{
+    return CLI::Validator(
+        [](std::string& text) -> std::string
+        {
+            if (text.empty())
+                return "expected a folder, got nothing";
+            std::error_code ec;
+            const auto status = std::filesystem::status(text, ec);
+            if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+                return "'" + text + "' is a file, not a folder";
+            return {};
+        },
+        "DIR");
 }
 } // namespace
 
@@ -66,19 +97,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
     std::uint32_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator")->check(NonNegative(true));
-    app.add_option("--data-dir", o.dataDir, "Folder for saves and analytics files");
+    app.add_option("--data-dir", o.dataDir, "Folder for saves and analytics files")->check(FolderPath());
     app.add_option("--content", o.contentDir, "Folder to load content from")->check(CLI::ExistingDirectory);
-    auto* shot = app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG");
+    auto* shot = app.add_option("--screenshot", o.screenshot, "Render offscreen and write a PNG")
+                     ->check(NotEmpty("a file name for the PNG"));
     app.add_option("--at", o.screenshotAt, "Game seconds before the screenshot is taken")
         ->check(NonNegative(false))
         ->needs(shot);
     app.add_option("--frames", o.frames, "Quit after N frames")->check(NonNegative(true));
+    app.add_flag("--stats", o.stats, "At the end, print frame-time percentiles, draw calls and triangles");
+    // `longshot validate --content DIR` reads as well as the other order.
+    auto* validate = app.add_subcommand("validate", "Check all content and print every error")->fallthrough();
     app.add_option("--until-level", o.untilLevel,
                    "With --levels: stop early once the level with this number is won")
         ->check(NonNegative(true));
     app.add_flag("--human-like", o.humanLike,
                  "With --autoplay: react and aim like a person (a reaction time and an aim error, seeded)");
-    auto* validate = app.add_subcommand("validate", "Check all content and print every error");
     auto* report = app.add_subcommand(
         "report", "Play the levels with the human-like robot over many seeds and write a CSV and a chart");
     report->add_option("--levels", o.reportLevels, "Levels each run plays (default 40)")

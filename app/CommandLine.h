@@ -21,6 +21,7 @@ struct Options
     std::string screenshot;            // empty: no screenshot
     float screenshotAt = 0.0f;         // seconds of game time before the screenshot
     int frames = 0;                    // frames to run before quitting; 0 = no limit
+    bool stats = false;                // print frame times, draw calls and triangles at the end
     int untilLevel = 0;                // with --levels: stop once this level number is won; 0 = never
     bool humanLike = false;            // the robot reacts and aims like a person (seeded)
 

@@ -1,14 +1,18 @@
 #include "app/LevelRecorder.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/NumberText.h"
 #include "engine/scene/SceneObject.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PlayerShoot.h"
+#include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
 #include "game/progression/LevelSetup.h"
 #include "game/progression/MoneyHolder.h"
+#include "game/weapons/WeaponConfig.h"
+#include "game/weapons/WeaponData.h"
 
 #include <fmt/format.h>
 
@@ -47,6 +51,8 @@ void LevelRecorder::Observe(Engine::Engine& engine)
         BeginLevel(engine, *game);
         return;
     }
+    if (game && _watching && _ended)
+        WatchChestRoom(*game);
     if (!game || !_watching || _ended)
         return;
     if (!_started && game->State() != GameState::Initial)
@@ -56,6 +62,38 @@ void LevelRecorder::Observe(Engine::Engine& engine)
     }
     if (game->State() == GameState::Win || game->State() == GameState::Lose)
         EndLevel(engine, *game);
+}
+
+void LevelRecorder::WatchChestRoom(Controls::GameControl& game)
+{
+    Gameplay::ChestRoom* room = game.ChestRoom();
+    if (!room || _chestRoom.Get() == room)
+        return;
+    _chestRoom = Engine::Ref<Engine::Object>(room);
+    // The room chooses its weapon on its first frame, after this: it is
+    // named with the first reward.
+    const Engine::Ref<Gameplay::ChestRoom> watched(room);
+    auto note = [this, watched](const std::string& what)
+    {
+        if (_current.chests.empty())
+        {
+            const Gameplay::ChestRoom* r = watched.Get();
+            const Weapons::WeaponConfig* weapon = r ? r->Weapon() : nullptr;
+            _current.chests =
+                fmt::format("chest room ({}):",
+                            weapon && weapon->data ? weapon->data->saveKey : std::string("no weapon"));
+        }
+        _current.chests += " " + what;
+    };
+    _chestMoney =
+        room->OnMoneyReward.Subscribe([note](float amount, Engine::SceneObject*)
+                                      { note("+" + Engine::NumberText::Default(amount) + " money"); });
+    _chestPart = room->OnPartReward.Subscribe(
+        [note](float found, float total) {
+            note(fmt::format("part {}/{}", Engine::NumberText::Default(found),
+                             Engine::NumberText::Default(total)));
+        });
+    _chestWeapon = room->OnWeaponComplete.Subscribe([note] { note("weapon unlocked"); });
 }
 
 void LevelRecorder::BeginLevel(Engine::Engine& engine, Controls::GameControl& game)
@@ -108,8 +146,11 @@ float LevelRecorder::SecondsInLevel(const Engine::Engine& engine) const
 std::string LevelRecorder::FormatLine(const LevelRecord& r)
 {
     const std::string result = r.won ? std::string("win") : "lose " + r.cause;
-    return fmt::format(
+    std::string line = fmt::format(
         "level {:>3}  mission {:>3}  {:<16} {:<21} {:>7.2f} s  shots {:>3}  head shots {:>3}  money {}",
         r.number, r.missionNumber, r.level, result, r.seconds, r.shots, r.headShots, r.money);
+    if (!r.chests.empty())
+        line += "\n           " + r.chests;
+    return line;
 }
 } // namespace App

@@ -30,6 +30,9 @@ struct LevelRecord
     int shots = 0;
     int headShots = 0;
     float money = 0.0f; // after the level's reward was paid
+    // What the chest room after the level gave, in the order it came; empty
+    // when there was none.
+    std::string chests;
 };
 
 // Watches the game from outside, frame by frame, and writes down each level:
@@ -58,9 +61,14 @@ public:
 private:
     void BeginLevel(Engine::Engine& engine, Controls::GameControl& game);
     void EndLevel(Engine::Engine& engine, Controls::GameControl& game);
+    void WatchChestRoom(Controls::GameControl& game);
 
     Engine::Ref<Controls::GameControl> _game;
     Engine::Connection _shotConnection;
+    Engine::Ref<Engine::Object> _chestRoom;
+    Engine::Connection _chestMoney;
+    Engine::Connection _chestPart;
+    Engine::Connection _chestWeapon;
     bool _watching = false;
     bool _started = false;
     bool _ended = false;

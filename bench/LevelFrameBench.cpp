@@ -1,4 +1,5 @@
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/InstructionCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentSceneSource.h"
@@ -182,15 +183,18 @@ LevelPick HeaviestLevel()
     return heaviest;
 }
 
-// 200 enemies as a wall of 20 columns and 10 floors facing the player, so no
-// one's line of fire runs through another.
-LevelPick StressLevel()
+// `count` enemies as a wall of 20 columns and as many floors as it takes,
+// facing the player, so no one's line of fire runs through another.
+LevelPick StressLevel(int count)
 {
     std::vector<glm::vec3> positions;
-    for (int floor = 0; floor < 10; ++floor)
-        for (int column = 0; column < 20; ++column)
-            positions.push_back(
-                {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    for (int i = 0; i < count; ++i)
+    {
+        const int floor = i / 20;
+        const int column = i % 20;
+        positions.push_back(
+            {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    }
     return {"bench/StressLevel.json", Level1With(positions)};
 }
 
@@ -331,6 +335,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
 
     using Clock = std::chrono::steady_clock;
     Clock::duration worst{};
+    std::unique_ptr<Bench::InstructionCounter> instructions;
     bool measuring = false;
     long shotsBefore = 0;
     long hitsBefore = 0;
@@ -341,6 +346,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
         {
             measuring = true;
             worst = {};
+            instructions = std::make_unique<Bench::InstructionCounter>();
             shotsBefore = run.shots;
             hitsBefore = run.hits;
         }
@@ -362,6 +368,9 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
     state.counters["shots/s"] = static_cast<double>(run.shots - shotsBefore) / (frames * FrameSeconds);
     state.counters["hits/s"] = static_cast<double>(run.hits - hitsBefore) / (frames * FrameSeconds);
     state.counters["worst ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    if (instructions && instructions->Available())
+        state.counters["instr/bot"] =
+            static_cast<double>(instructions->Count()) / frames / std::max(1, run.bots);
     state.SetLabel(pick.path);
 }
 
@@ -371,9 +380,26 @@ BENCHMARK_CAPTURE(AlertedLevel, ContentLevel, ContentLevel)
 BENCHMARK_CAPTURE(AlertedLevel, HeaviestLevel, HeaviestLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10 * VolleyFrames);
-BENCHMARK_CAPTURE(AlertedLevel, Stress200, StressLevel)
+// The same wall from 25 to 400 enemies: the time per bot should stay flat.
+void StressLevelOf(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    AlertedLevel(state, [count] { return StressLevel(count); });
+    if (state.error_occurred())
+        return;
+    state.counters["us/bot"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.counters["bots"] / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StressLevelOf)
+    ->ArgName("bots")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5 * VolleyFrames);
+    ->Iterations(3 * VolleyFrames);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -32,6 +32,7 @@
 #include "game/bots/SkyBoxRotate.h"
 #include "game/combat/Attackable.h"
 #include "game/combat/AttackableBodyPart.h"
+#include "game/combat/AttackableContentCheck.h"
 #include "game/combat/Bullet.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/Character.h"
@@ -58,6 +59,7 @@
 #include "game/combat/WorldEffects.h"
 #include "game/common/CollisionNotifier.h"
 #include "game/common/CustomCollisionNotifier.h"
+#include "game/progression/ChestItem.h"
 #include "game/progression/ChestRoom.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
@@ -79,7 +81,22 @@
 #include "game/ui/framework/ShowState.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/ui/framework/ViewsStorage.h"
+#include "game/ui/menus/AimSettingUI.h"
+#include "game/ui/menus/AppearAnimate.h"
+#include "game/ui/menus/InventoryItemUI.h"
+#include "game/ui/menus/InventoryProperties.h"
+#include "game/ui/menus/InventoryScreen.h"
+#include "game/ui/menus/LocationsProgressUI.h"
+#include "game/ui/menus/MainMenu.h"
+#include "game/ui/menus/RotateByInput.h"
+#include "game/ui/menus/SettingsScreen.h"
+#include "game/ui/menus/UpgradePropertyUI.h"
+#include "game/ui/menus/UpgradesScreen.h"
+#include "game/ui/menus/WeaponModelUI.h"
+#include "game/ui/menus/WeaponPropertyUI.h"
 #include "game/ui/screens/AmmoDisplay.h"
+#include "game/ui/screens/ChestRewardUI.h"
+#include "game/ui/screens/ChestScreen.h"
 #include "game/ui/screens/DamageMarkerUI.h"
 #include "game/ui/screens/InGameScreen.h"
 #include "game/ui/screens/LoseScreen.h"
@@ -123,6 +140,7 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<Controls::MoneyHolder>();
     registry.Register<Controls::MissionsSystem>();
     registry.Register<SO::MissionsData>();
+    registry.Register<Gameplay::ChestItem>();
     registry.Register<Gameplay::ChestRoom>();
 
     // seeds of classes still to come (combat, bots)
@@ -219,12 +237,32 @@ void RegisterGameTypes(Engine::TypeRegistry& registry)
     registry.Register<UI::ReloadBar>();
     registry.Register<UI::DamageMarkerUI>();
     registry.Register<UI::UnlockScreen>();
+    registry.Register<UI::ChestRewardUI>();
+    registry.Register<UI::ChestScreen>();
     registry.Register<UI::WinScreen>();
     registry.Register<UI::NewSkinLoad>();
     registry.Register<UI::LoseScreen>();
     registry.Register<UI::PauseScreen>();
+    registry.Register<UI::WeaponPropertyUI>();
+    registry.Register<UI::UpgradePropertyUI>();
+    registry.Register<UI::UpgradesScreen>();
+    registry.Register<UI::InventoryItemUI>();
+    registry.Register<UI::InventoryProperties>();
+    registry.Register<UI::InventoryScreen>();
+    registry.Register<UI::WeaponModelUI>();
+    registry.Register<UI::RotateByInput>();
+    registry.Register<UI::MainMenu>();
+    registry.Register<UI::SettingsScreen>();
+    registry.Register<UI::AdditionalLogic::AimSettingUI>();
+    registry.Register<UI::AdditionalLogic::LocationsProgressUI>();
+    registry.Register<UI::Utils::AppearAnimate>();
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::ShowState>(
         Module::Ui::ShowState::RegisteredName);
     Engine::StateMachineBehaviourRegistry::Register<Module::Ui::HideState>(
         Module::Ui::HideState::RegisteredName);
+}
+
+std::vector<Engine::TemplateCheck> GameContentChecks()
+{
+    return {&Entities::AttackableContentCheck::Check};
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/content/ContentValidator.h"
+
+#include <vector>
+
 namespace Engine
 {
 class TypeRegistry;
@@ -11,3 +15,7 @@ class TypeRegistry;
 // Describe, so that no registration depends on the linker keeping an object
 // file alive.
 void RegisterGameTypes(Engine::TypeRegistry& registry);
+
+// The game's own rules for its content, for `longshot validate` and the check
+// before play (Engine::ValidateContent).
+std::vector<Engine::TemplateCheck> GameContentChecks();

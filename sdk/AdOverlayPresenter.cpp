@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "sdk/AdMediation.h"
 
 namespace Sdk
@@ -105,11 +106,25 @@ void AdOverlayPresenter::Update()
     const bool showBanner = sdk.AnyBannerVisible();
     if (showBanner != _banner->IsActiveSelf())
         _banner->SetActive(showBanner);
+    KeepUiClearOfBanner(showBanner);
+}
+
+void AdOverlayPresenter::KeepUiClearOfBanner(bool shown)
+{
+    // The strip's height follows the window, so it is measured every frame.
+    float covered = 0.0f;
+    if (shown)
+        if (const auto* rect = _banner->GetComponent<Engine::RectTransform>())
+            covered = rect->GetScreenRect().Max().y;
+    Engine::UiSystem& ui = Engine::UiSystem::Of(GetEngine());
+    if (ui.coveredBottom != covered)
+        ui.coveredBottom = covered;
 }
 
 void AdOverlayPresenter::OnDestroy()
 {
     _closeClicked.Disconnect();
+    KeepUiClearOfBanner(false);
 }
 
 bool AdOverlayPresenter::IsOverlayShown() const

@@ -17,7 +17,8 @@ namespace Sdk
 {
 // Draws what the ad-mediation stand-in has on screen: a full-screen overlay
 // with a close control while an interstitial or rewarded ad plays (it takes
-// every touch, like a real ad), and the banner strip at the bottom centre.
+// every touch, like a real ad), and the banner strip at the bottom centre,
+// which the UI's safe area then leaves out.
 // One per program, above every other canvas, kept across scene loads.
 class AdOverlayPresenter : public Engine::Component
 {
@@ -36,6 +37,8 @@ public:
 
 private:
     void Build(Engine::Engine& engine);
+    // While the banner shows, the screens lay out above it.
+    void KeepUiClearOfBanner(bool shown);
 
     Engine::SceneObject* _overlay = nullptr;
     Engine::SceneObject* _banner = nullptr;

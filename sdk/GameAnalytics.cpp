@@ -5,6 +5,8 @@
 #include "sdk/Environment.h"
 #include "sdk/MainThreadQueue.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 
 namespace Sdk
@@ -42,12 +44,14 @@ const char* StatusName(GameAnalytics::ProgressionStatus status)
 nlohmann::json ToJson(const GameAnalytics::Fields& fields)
 {
     auto out = nlohmann::json::object();
-    for (const auto& [key, value] : fields)
-        std::visit([&out, &key](const auto& v) { out[key] = v; }, value);
+    for (const auto& field : fields)
+        std::visit([&out, &field](const auto& v) { out[field.first] = v; }, field.second);
     return out;
 }
 
 constexpr double RemoteConfigLatency = 0.5;
+// A remote configuration is a few dozen values; a file far larger is not one.
+constexpr std::uintmax_t MaxRemoteConfigBytes = 1 << 20;
 } // namespace
 
 int GameAnalytics::Settings::IndexOf(const std::string& platform) const
@@ -128,15 +132,39 @@ bool GameAnalytics::ReadRemoteConfigFile()
     if (directory.empty())
         return true;
     const auto path = directory / "remote_config.json";
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status))
+        return true; // no remote values: everybody keeps their defaults
+    // Opening a pipe or a device would wait for a writer for ever.
+    if (!std::filesystem::is_regular_file(status))
+    {
+        Engine::Log::Warning("{}: not a regular file; remote configuration left as it was", path.string());
+        return false;
+    }
+    if (const auto size = std::filesystem::file_size(path, ec); ec || size > MaxRemoteConfigBytes)
+    {
+        Engine::Log::Warning("{}: unreadable or larger than {} bytes; remote configuration left as it was",
+                             path.string(), MaxRemoteConfigBytes);
+        return false;
+    }
     std::ifstream in(path);
     if (!in)
-        return true; // no remote values: everybody keeps their defaults
+        return true;
     auto document = nlohmann::json::parse(in, nullptr, false);
     if (document.is_discarded() || !document.is_object())
     {
         Engine::Log::Warning("{}: not a JSON object; remote configuration left as it was", path.string());
         return false;
     }
+    // A server can send any shape; a wrong type must not throw out of start-up.
+    for (const char* id : {"abTestingId", "abTestingVariantId"})
+        if (document.contains(id) && !document[id].is_string())
+        {
+            Engine::Log::Warning("{}: /{} must be a text; remote configuration left as it was", path.string(),
+                                 id);
+            return false;
+        }
     std::map<std::string, std::string> values;
     if (document.contains("configs"))
     {
@@ -159,9 +187,21 @@ bool GameAnalytics::ReadRemoteConfigFile()
                                      key);
         }
     }
+    // The ids are texts; anything else is the server's mistake, not a reason
+    // to stop the game: no test group, as when they are absent.
+    const auto text = [&](const char* name)
+    {
+        const auto found = document.find(name);
+        if (found == document.end())
+            return std::string{};
+        if (found->is_string())
+            return found->get<std::string>();
+        Engine::Log::Warning("{}: /{} must be a text; no A/B test group is used", path.string(), name);
+        return std::string{};
+    };
     _remoteValues = std::move(values);
-    _abTestingId = document.value("abTestingId", std::string{});
-    _abTestingVariantId = document.value("abTestingVariantId", std::string{});
+    _abTestingId = text("abTestingId");
+    _abTestingVariantId = text("abTestingVariantId");
     return true;
 }
 

@@ -1,9 +1,11 @@
 #include "engine/content/ContentValidator.h"
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/Template.h"
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -48,17 +50,30 @@ ContentErrors ValidateContent(const fs::path& directory)
 
 ContentErrors ValidateContent(const fs::path& directory, const TypeRegistry& registry)
 {
+    return ValidateContent(directory, registry, {});
+}
+
+ContentErrors ValidateContent(const fs::path& directory, const TypeRegistry& registry,
+                              const std::vector<TemplateCheck>& checks)
+{
     std::error_code ec;
     if (!fs::is_directory(directory, ec))
         return {ContentError{directory.string(), "", "is not a content directory"}};
 
     ContentDatabase database(directory, registry);
     database.SetLogErrors(false);
+    ContentErrors found;
+    auto check = [&](const std::shared_ptr<const Template>& loaded)
+    {
+        if (loaded)
+            for (const TemplateCheck& rule : checks)
+                rule(*loaded, found);
+    };
     std::set<std::string> scenes;
     for (const std::string& scene : database.SceneNames())
     {
         scenes.insert("scenes/" + scene + ".json");
-        database.LoadScene(scene);
+        check(database.LoadScene(scene));
     }
 
     std::vector<std::string> files;
@@ -76,10 +91,10 @@ ContentErrors ValidateContent(const fs::path& directory, const TypeRegistry& reg
         switch (Classify(relative, directory / relative))
         {
         case FileKind::Scene:
-            database.LoadScene(fs::path(relative).stem().string());
+            check(database.LoadScene(fs::path(relative).stem().string()));
             break;
         case FileKind::Template:
-            database.LoadTemplate(relative);
+            check(database.LoadTemplate(relative));
             break;
         case FileKind::Asset:
             database.LoadAnyAsset(relative);
@@ -88,6 +103,8 @@ ContentErrors ValidateContent(const fs::path& directory, const TypeRegistry& reg
             break;
         }
     }
-    return database.Errors();
+    ContentErrors errors = database.Errors();
+    errors.insert(errors.end(), found.begin(), found.end());
+    return errors;
 }
 } // namespace Engine

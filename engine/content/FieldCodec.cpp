@@ -105,6 +105,8 @@ void ReadFields(const Json& json, void* object, const TypeInfo& type, ReadContex
         }
         field->codec->Read(value, field->In(object), context);
     }
+    if (type.check)
+        type.check(object, context);
 }
 
 namespace
@@ -340,6 +342,10 @@ public:
     void Read(const Json& json, void* value, ReadContext& context) const override
     {
         *static_cast<std::shared_ptr<const Template>*>(value) = Codecs::ReadTemplate(json, nullptr, context);
+    }
+    bool IsEmpty(const void* value) const override
+    {
+        return !*static_cast<const std::shared_ptr<const Template>*>(value);
     }
 };
 } // namespace

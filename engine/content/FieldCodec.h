@@ -48,6 +48,10 @@ public:
     // fixed order (declaration order, then list order).
     virtual void VisitRefs(void* /*value*/, RefVisitor& /*visitor*/) const {}
     virtual bool HasRefs() const { return false; }
+    // Whether the value names nothing (an asset or template left unset), for
+    // fields that content must set. Values that always mean something are
+    // never empty.
+    virtual bool IsEmpty(const void* /*value*/) const { return false; }
 };
 
 // What a reference field may point at.
@@ -256,6 +260,7 @@ public:
     {
         *static_cast<std::shared_ptr<T>*>(to) = *static_cast<const std::shared_ptr<T>*>(from);
     }
+    bool IsEmpty(const void* value) const override { return !*static_cast<const std::shared_ptr<T>*>(value); }
 };
 
 template <typename T>
@@ -280,6 +285,7 @@ public:
     {
         *static_cast<TemplateRef<T>*>(to) = *static_cast<const TemplateRef<T>*>(from);
     }
+    bool IsEmpty(const void* value) const override { return !*static_cast<const TemplateRef<T>*>(value); }
 };
 
 template <typename T> struct FieldTraits<TemplateRef<T>>

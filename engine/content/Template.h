@@ -52,6 +52,8 @@ public:
         // One slot per reference, in the order FieldCodec::VisitRefs meets
         // them; empty when the prototype sets no reference.
         std::vector<RefSlot> refs;
+        // Fields the content wrote as null: left empty on purpose.
+        std::vector<std::string> setToNone;
     };
 
     Template();

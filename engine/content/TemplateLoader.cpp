@@ -5,6 +5,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/scene/Component.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -76,6 +77,22 @@ private:
     int _componentOffset;
     std::size_t _next = 0;
 };
+
+// Remembers which fields a block of component fields wrote as null.
+void NoteNulls(const Json& fields, Template::ComponentProto& proto)
+{
+    if (!fields.is_object())
+        return;
+    for (const auto& [key, value] : fields.items())
+    {
+        const bool listed =
+            std::find(proto.setToNone.begin(), proto.setToNone.end(), key) != proto.setToNone.end();
+        if (value.is_null() && !listed)
+            proto.setToNone.push_back(key);
+        else if (!value.is_null() && listed)
+            std::erase(proto.setToNone, key);
+    }
+}
 
 void VisitComponentRefs(const Template::ComponentProto& proto, RefVisitor& visitor)
 {
@@ -153,7 +170,41 @@ bool TemplateLoader::ReadScene(const Json& document, Template& target)
             }
         }
     }
+    CheckRequiredFields();
     return Finish(false) && _context.ErrorCount() == errorsBefore;
+}
+
+void TemplateLoader::CheckRequiredFields()
+{
+    const auto& components = _target->_components;
+    for (std::size_t i = 0; i < components.size() && i < _refs.size(); ++i)
+    {
+        const Template::ComponentProto& proto = components[i];
+        void* object = proto.type->fromComponent(proto.prototype.get());
+        for (const FieldInfo& field : proto.type->fields)
+        {
+            if (!field.required)
+                continue;
+            const void* value = field.In(object);
+            const bool set = dynamic_cast<const RefCodecBase*>(field.codec) ? _refs[i].count(value) > 0
+                                                                            : !field.codec->IsEmpty(value);
+            if (set || std::find(proto.setToNone.begin(), proto.setToNone.end(), field.name) !=
+                           proto.setToNone.end())
+                continue;
+            _context.ErrorAt("", fmt::format("object \"{}\": {}.{} must be set (write null to leave it "
+                                             "empty on purpose)",
+                                             NodePath(proto.node), proto.type->name, field.name));
+        }
+    }
+}
+
+std::string TemplateLoader::NodePath(int node) const
+{
+    const auto& nodes = _target->_nodes;
+    std::string path;
+    for (int at = node; at >= 0 && at < static_cast<int>(nodes.size()); at = nodes[at].parent)
+        path = path.empty() ? nodes[at].name : nodes[at].name + "/" + path;
+    return path;
 }
 
 int TemplateLoader::ReadNode(const Json& json, int parent)
@@ -267,6 +318,7 @@ int TemplateLoader::ReadInstance(const Json& json, int parent)
         copy.prototype = ComponentRegistry::Clone(*source.prototype, *source.type, plainCopy);
         copy.enabled = source.enabled;
         copy.node = source.node + nodeOffset;
+        copy.setToNone = source.setToNone;
         components.push_back(std::move(copy));
         _refs.emplace_back();
         if (!source.refs.empty())
@@ -452,6 +504,7 @@ void TemplateLoader::ReadComponents(const Json& json, int node)
                 _context.refs = &_refs.back();
                 ReadFields(value, type->fromComponent(proto.prototype.get()), *type, _context);
                 _context.refs = nullptr;
+                NoteNulls(value, proto);
             }
             else
             {
@@ -516,6 +569,7 @@ void TemplateLoader::ReadOverrides(const Json& json, int instanceRoot, int first
             _context.refs = &_refs[found];
             ReadFields(value, proto.type->fromComponent(proto.prototype.get()), *proto.type, _context);
             _context.refs = nullptr;
+            NoteNulls(value, proto);
         }
     }
 }

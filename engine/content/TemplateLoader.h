@@ -54,6 +54,10 @@ private:
     void ResolveRefs();
     void FreezeRefs();
     bool Finish(bool singleRoot);
+    // Reports required fields a scene leaves unset; runs before Finish,
+    // while each reference still shows whether it was written.
+    void CheckRequiredFields();
+    std::string NodePath(int node) const;
 
     ReadContext _context;
     Template* _target = nullptr;

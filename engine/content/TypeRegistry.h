@@ -16,6 +16,7 @@
 namespace Engine
 {
 class Component;
+class ReadContext;
 
 // One registered field: its content name, its codec and how to reach it
 // inside an object of the owning type.
@@ -24,6 +25,9 @@ struct FieldInfo
     std::string name;
     const FieldCodec* codec = nullptr;
     std::function<void*(void*)> member;
+    // A reference or asset every scene must set (or write null to leave
+    // empty on purpose); `longshot validate` reports one left out.
+    bool required = false;
 
     void* In(void* object) const { return member(object); }
     const void* In(const void* object) const { return member(const_cast<void*>(object)); }
@@ -45,6 +49,9 @@ struct TypeInfo
     bool (*isInstance)(const Object&) = nullptr;
     // Records: a shared default instance, for data assets.
     std::shared_ptr<void> (*createShared)() = nullptr;
+    // A check of the whole object, run after each block of its fields was
+    // read; it reports what no single field can see (two entries clashing).
+    std::function<void(const void*, ReadContext&)> check;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     bool HasRefs() const;
@@ -85,6 +92,22 @@ template <typename T> struct TypeBuilder
         return *this;
     }
 
+    // Marks the field registered last as one content must set.
+    TypeBuilder& Required()
+    {
+        if (!info.fields.empty())
+            info.fields.back().required = true;
+        return *this;
+    }
+
+    // Adds a check of the whole object (see TypeInfo::check).
+    TypeBuilder& Check(void (*check)(const T&, ReadContext&))
+    {
+        info.check = [check](const void* object, ReadContext& context)
+        { check(*static_cast<const T*>(object), context); };
+        return *this;
+    }
+
     // Takes over the fields a base class registered, in front of this type's own.
     template <typename B> TypeBuilder& Base()
     {
@@ -92,9 +115,10 @@ template <typename T> struct TypeBuilder
         for (const FieldInfo& field : TypeInfoOf<B>().fields)
         {
             auto inner = field.member;
-            info.fields.push_back(FieldInfo{field.name, field.codec, [inner](void* object) -> void* {
-                                                return inner(static_cast<B*>(static_cast<T*>(object)));
-                                            }});
+            info.fields.push_back(FieldInfo{field.name, field.codec,
+                                            [inner](void* object) -> void*
+                                            { return inner(static_cast<B*>(static_cast<T*>(object))); },
+                                            field.required});
         }
         return *this;
     }

@@ -250,6 +250,10 @@ void GlRenderer::Run(Engine& engine)
     Draw(engine, size);
     if (_window && present)
         _window->SwapBuffers();
+    else
+        // Nothing else hands the frame to the driver: without a swap its
+        // queued commands and the buffers they hold pile up frame after frame.
+        glFlush();
 }
 
 void GlRenderer::Shutdown(Engine&) {}
@@ -258,6 +262,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
 {
     _lastSize = size;
     _drawCalls = 0;
+    _triangles = 0;
     RenderWorld& world = RenderWorld::Of(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     // The camera system writes the main camera's view into the render world;
@@ -275,7 +280,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     DrawSky(engine, viewProjection);
-    CollectMeshes(engine);
+    CollectMeshes(engine, view);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -333,10 +338,11 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
+    _triangles += 1;
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::CollectMeshes(Engine& engine)
+void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
 {
     RenderWorld& world = RenderWorld::Of(engine);
     for (auto* lists : {&_plain, &_outlined, &_hulls})
@@ -362,15 +368,28 @@ void GlRenderer::CollectMeshes(Engine& engine)
     }
     std::sort(_outlineMembers.begin(), _outlineMembers.end());
 
+    // World units per pixel at unit distance, for rims of a fixed width on screen.
+    const float viewHeightPerDistance = 2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f);
+    const float onePixel = 1.0f / static_cast<float>(std::max(1, _lastSize.y));
     auto hullOf = [&](const glm::mat4& model, glm::vec3 size, const Outline& outline)
     {
-        glm::vec3 grow = glm::vec3(1.0f) + glm::vec3(2.0f * outline.width) / glm::max(size, glm::vec3(0.01f));
+        const float distance = glm::distance(glm::vec3(model[3]), view.eye);
+        const float fraction = std::max(outline.width / Outline::ReferenceHeight, onePixel);
+        const float width = fraction * viewHeightPerDistance * distance;
+        glm::vec3 grow = glm::vec3(1.0f) + glm::vec3(2.0f * width) / glm::max(size, glm::vec3(0.01f));
         return model * glm::scale(glm::mat4(1.0f), grow);
     };
 
+    // Layers the main camera leaves out (the menus' model previews) are not
+    // drawn into the level.
+    const Camera* main = Camera::Main(engine);
+    const unsigned drawn = main ? static_cast<unsigned>(main->cullingMask) : ~0u;
+    auto culled = [drawn](const Component& c)
+    { return (drawn & (1u << static_cast<unsigned>(c.GetSceneObject().GetLayer() & 31))) == 0; };
+
     for (MeshRenderer* m : world.List<MeshRenderer>())
     {
-        if (!m->IsActiveAndEnabled())
+        if (!m->IsActiveAndEnabled() || culled(*m))
             continue;
         const glm::mat4 model = m->GetTransform().LocalToWorldMatrix() *
                                 glm::translate(glm::mat4(1.0f), m->center) *
@@ -395,7 +414,7 @@ void GlRenderer::CollectMeshes(Engine& engine)
 
     for (SkinnedMeshRenderer* skin : world.List<SkinnedMeshRenderer>())
     {
-        if (!skin->IsActiveAndEnabled())
+        if (!skin->IsActiveAndEnabled() || culled(*skin))
             continue;
         const Outline* outline = skin->GetComponentInParent<Outline>();
         if (outline && !outline->IsActiveAndEnabled())
@@ -455,6 +474,7 @@ void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& view
                      GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
         ++_drawCalls;
+        _triangles += static_cast<long long>(mesh.vertexCount / 3) * static_cast<long long>(list.size());
     }
 }
 
@@ -513,7 +533,9 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
         const glm::vec3 u = s->billboard ? up : t.Up();
         const Rect uv = _atlas->SpriteUv(s->sprite);
         const glm::vec3 c = t.GetPosition();
-        const glm::vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
+        // The object's scale sizes the quad too, so a sprite can be punched or shrunk like a mesh.
+        const glm::vec3 scale = t.GetLossyScale();
+        const glm::vec3 hx = r * (s->size.x * scale.x * 0.5f), hy = u * (s->size.y * scale.y * 0.5f);
         const Vertex3 a{c - hx - hy, uv.Min(), s->color}, b{c + hx - hy, {uv.Max().x, uv.Min().y}, s->color},
             d{c + hx + hy, uv.Max(), s->color}, e{c - hx + hy, {uv.Min().x, uv.Max().y}, s->color};
         _spriteVertices.insert(_spriteVertices.end(), {a, b, d, a, d, e});
@@ -565,6 +587,7 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
                  _spriteVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_spriteVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_spriteVertices.size() / 3);
 }
 
 void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
@@ -574,12 +597,16 @@ void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
     _uiVertices.insert(_uiVertices.end(), {a, b, c, a, c, d});
 }
 
-void GlRenderer::AddImage(const Image& image, float alpha, float scale)
+void GlRenderer::TurnUiVertices(std::size_t first, const RectTransform::Placement& placed)
 {
-    const RectTransform* rt = image.GetRect();
-    if (!rt)
+    if (!placed.rotated)
         return;
-    Rect r = rt->GetScreenRect();
+    for (std::size_t i = first; i < _uiVertices.size(); ++i)
+        _uiVertices[i].position = placed.ToScreen(_uiVertices[i].position);
+}
+
+void GlRenderer::AddImage(const Image& image, float alpha, float scale, Rect r)
+{
     glm::vec4 color = image.color;
     color.w = alpha;
     const std::string& name = image.sprite.empty() ? std::string("solid") : image.sprite;
@@ -799,8 +826,14 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                     if (const auto* image = dynamic_cast<const Image*>(c.get()))
                     {
                         const float alpha = image->EffectiveAlpha();
-                        if (alpha > 0.001f)
-                            AddImage(*image, alpha, scale);
+                        const RectTransform* rt = image->GetRect();
+                        if (alpha > 0.001f && rt)
+                        {
+                            const RectTransform::Placement placed = rt->GetPlacement();
+                            const std::size_t first = _uiVertices.size();
+                            AddImage(*image, alpha, scale, placed.rect);
+                            TurnUiVertices(first, placed);
+                        }
                     }
                     else if (const auto* text = dynamic_cast<const Text*>(c.get()))
                     {
@@ -810,9 +843,12 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                         {
                             glm::vec4 color = text->color;
                             color.w = alpha;
-                            AddText(text->text, rt->GetScreenRect(), text->fontSize * scale,
+                            const RectTransform::Placement placed = rt->GetPlacement();
+                            const std::size_t first = _uiVertices.size();
+                            AddText(text->text, placed.rect, text->fontSize * scale,
                                     static_cast<int>(text->alignment), text->wrap, text->bold, text->bestFit,
                                     color);
+                            TurnUiVertices(first, placed);
                         }
                     }
                     else if (const auto* burst = dynamic_cast<const UiParticleEmitter*>(c.get()))
@@ -846,6 +882,18 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
     for (Canvas* canvas : canvases)
         if (canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace())
             addCanvas(canvas);
+    if (!overlay.empty())
+    {
+        // A dark copy just below keeps the figures readable on sky and UI alike.
+        constexpr float Margin = 10.0f;
+        constexpr float Pixels = 18.0f;
+        const Rect area = Rect::FromMinMax(
+            {Margin, Margin}, {static_cast<float>(size.x) - Margin, static_cast<float>(size.y) - Margin});
+        const Rect shadow =
+            Rect::FromMinMax(area.Min() + glm::vec2(1.5f, -1.5f), area.Max() + glm::vec2(1.5f, -1.5f));
+        AddText(overlay, shadow, Pixels, 0, false, true, false, {0.0f, 0.0f, 0.0f, 0.85f});
+        AddText(overlay, area, Pixels, 0, false, true, false, {1.0f, 0.95f, 0.55f, 1.0f});
+    }
     FlushUi(size);
 }
 
@@ -883,6 +931,7 @@ void GlRenderer::FlushUi(glm::ivec2 size)
                  _uiVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_uiVertices.size() / 3);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Rect.h"
 #include "engine/render/MeshKind.h"
+#include "engine/ui/RectTransform.h"
 
 #include <array>
 #include <cstdint>
@@ -24,6 +25,7 @@ class Image;
 class Text;
 class MeshRenderer;
 struct Glyph;
+struct RenderView;
 
 // Draws the frame with OpenGL 3.3: the sky, every mesh instanced by shape,
 // outlines, particles, trails and lines as camera-facing ribbons, floating
@@ -48,10 +50,14 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
     bool SaveScreenshot(const std::string& path) const;
 
+    // What the last drawn frame cost the GPU, for --stats and the F3 overlay.
     int DrawCalls() const { return _drawCalls; }
+    long long Triangles() const { return _triangles; }
     const SpriteLibrary& Sprites() const { return *_sprites; }
     // Turns off the buffer swap (offscreen tests and screenshots).
     bool present = true;
+    // Lines drawn over everything at the top left (the program's F3 figures).
+    std::string overlay;
 
 private:
     struct Instance
@@ -83,7 +89,7 @@ private:
     using InstanceLists = std::array<std::vector<Instance>, MeshKindCount>;
 
     bool Initialise();
-    void CollectMeshes(Engine& engine);
+    void CollectMeshes(Engine& engine, const RenderView& view);
     void DrawSky(Engine& engine, const glm::mat4& viewProjection);
     void DrawInstances(const InstanceLists& lists, const glm::mat4& viewProjection, const glm::vec3& eye,
                        Engine& engine);
@@ -99,7 +105,10 @@ private:
     void AddRibbon(glm::vec3 a, glm::vec3 b, float widthA, float widthB, glm::vec4 colorA, glm::vec4 colorB,
                    const glm::vec3& eye);
     void AddUiQuad(Rect rect, Rect uv, glm::vec4 color);
-    void AddImage(const Image& image, float alpha, float scale);
+    void AddImage(const Image& image, float alpha, float scale, Rect r);
+    // Carries the UI vertices from `first` on through a turned rectangle's
+    // map to the screen; upright rectangles are left as they are.
+    void TurnUiVertices(std::size_t first, const RectTransform::Placement& placed);
     void AddText(const std::string& text, Rect rect, float pixelSize, int alignment, bool wrap, bool bold,
                  bool bestFit, glm::vec4 color);
     void AddTextLine(std::string_view line, glm::vec2 pen, float scale, bool bold, glm::vec4 color);
@@ -127,5 +136,6 @@ private:
     std::vector<std::string_view> _lines;
     glm::ivec2 _lastSize{0, 0};
     int _drawCalls = 0;
+    long long _triangles = 0;
 };
 } // namespace Engine

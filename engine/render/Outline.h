@@ -17,7 +17,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     glm::vec4 color{1.0f, 0.1f, 0.1f, 1.0f};
-    float width = 0.04f; // world units the rim stands out
+    // How far the rim stands out, in pixels of a view 1080 pixels high, so it
+    // looks the same near and far and at any window size; never thinner than
+    // one pixel of the real view.
+    float width = 2.0f;
+    static constexpr float ReferenceHeight = 1080.0f;
     std::string skipTag = "Weapon";
 };
 } // namespace Engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
@@ -14,8 +15,9 @@ namespace Engine
 void ParticleSystem::OnCreate()
 {
     _particles.reserve(static_cast<std::size_t>(_maxParticles));
+    // Each system of an effect wakes on its own.
     if (playOnAwake)
-        Play();
+        PlayOwn();
 }
 
 void ParticleSystem::SetMaxParticles(int count)
@@ -26,7 +28,31 @@ void ParticleSystem::SetMaxParticles(int count)
     _particles.reserve(static_cast<std::size_t>(_maxParticles));
 }
 
+template <typename F> void ParticleSystem::ForEachBelow(F&& act)
+{
+    act(*this);
+    GetSceneObject().VisitHierarchy(
+        [&](SceneObject& object)
+        {
+            if (&object != &GetSceneObject())
+                if (ParticleSystem* below = object.GetComponent<ParticleSystem>())
+                    act(*below);
+            return true;
+        },
+        false);
+}
+
 void ParticleSystem::Play()
+{
+    ForEachBelow([](ParticleSystem& system) { system.PlayOwn(); });
+}
+
+void ParticleSystem::Stop(bool clear)
+{
+    ForEachBelow([clear](ParticleSystem& system) { system.StopOwn(clear); });
+}
+
+void ParticleSystem::PlayOwn()
 {
     _playing = true;
     _time = 0.0f;
@@ -34,7 +60,7 @@ void ParticleSystem::Play()
     Emit(burstCount);
 }
 
-void ParticleSystem::Stop(bool clear)
+void ParticleSystem::StopOwn(bool clear)
 {
     _playing = false;
     if (clear)

@@ -55,6 +55,8 @@ public:
     void OnCreate() override;
     void Update() override;
 
+    // Play and Stop act on the particle systems of the objects below too, so
+    // an effect built of several systems (sparks and their dust) plays whole.
     void Play();
     // Emission stops; live particles finish unless clear is set.
     void Stop(bool clear = false);
@@ -71,6 +73,9 @@ public:
     void SetMaxParticles(int count);
 
 private:
+    void PlayOwn();
+    void StopOwn(bool clear);
+    template <typename F> void ForEachBelow(F&& act);
     void Emit(int count);
 
     std::vector<Particle> _particles;

@@ -27,7 +27,8 @@ struct Glyph
 class UiAtlas
 {
 public:
-    static constexpr int Size = 1024;
+    // Room for the font faces, the icons and the weapon pieces of the chest room.
+    static constexpr int Size = 2048;
     static constexpr float FontPixels = 48.0f;
     static constexpr char FirstChar = 32;
     static constexpr int CharCount = 95;

@@ -11,7 +11,9 @@ namespace Engine
 {
 // The game's progress: typed values by key (bool, int, float, enumerations by
 // name, lists and records by field name). Every Save is committed before it
-// returns; every Load names the default for an absent key. What was stored is
+// returns, unless a SaveTransaction is open on the store (then it commits with
+// the others at the transaction's end); every Load names the default for an
+// absent key. What was stored is
 // read once when the store is made and served from memory afterwards, so a
 // failed write still leaves the session with the value the game set.
 class SaveStore
@@ -40,6 +42,8 @@ public:
     bool HasKey(std::string_view key) const;
     // False when values only last for this session.
     bool IsPersistent() const { return _database->IsPersistent(); }
+    // The database under the store (transactions; tests arm its fail point).
+    StorageDatabase& Database() { return *_database; }
 
 private:
     using WriteFunction = void (*)(SaveWriter&, const void*);

@@ -17,8 +17,13 @@ class Storage
 {
 public:
     // Opens the database in the directory; an empty path (no data directory
-    // could be found) keeps progress in memory with an error logged.
-    static void Open(const std::filesystem::path& directory);
+    // could be found) keeps progress in memory with an error logged. One
+    // running game owns a data folder: the folder is locked until the stores
+    // are reset or reopened, and while another process holds it this returns
+    // false, leaves the stores in memory and says why in Notice().
+    static bool Open(const std::filesystem::path& directory);
+    // The lock file that marks a data folder as in use.
+    static constexpr const char* LockFileName = "longshot.lock";
     static void OpenInMemory();
     // Drops both stores; the next use starts an empty in-memory pair.
     static void Reset();

@@ -2,10 +2,19 @@
 
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +118,20 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& kept, s
     return true;
 }
 
+// A byte-for-byte copy at <file>.corrupt-<time>[-n]; empty when none could
+// be made.
+std::filesystem::path KeepCopy(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const std::string stamp = ".corrupt-" + Timestamp();
+    std::filesystem::path kept = WithSuffix(file, stamp);
+    for (int n = 2; std::filesystem::exists(kept, ec); ++n)
+        kept = WithSuffix(file, stamp + "-" + std::to_string(n));
+    if (!std::filesystem::copy_file(file, kept, ec) || ec)
+        return {};
+    return kept;
+}
+
 // A zero-length file with no log beside it holds nothing SQLite would read
 // back. The game never leaves one (see CreateDatabase), so it is kept aside
 // like any other damaged file and the cause can be looked into.
@@ -121,22 +144,136 @@ bool IsEmptyFile(const std::filesystem::path& file)
     return !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
 }
 
-// A new database is built under a temporary name and renamed into place, so
+std::uint32_t BigEndian32(const unsigned char* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) |
+           (std::uint32_t(bytes[2]) << 8) | std::uint32_t(bytes[3]);
+}
+
+// SQLite's running checksum of the write-ahead log over 8-byte steps.
+void WalChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::uint32_t& s1,
+                 std::uint32_t& s2)
+{
+    for (std::size_t i = 0; i + 8 <= size; i += 8)
+    {
+        const auto word = [&](std::size_t at)
+        {
+            const unsigned char* b = data + at;
+            return bigEndian ? BigEndian32(b)
+                             : std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) |
+                                   (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
+        };
+        s1 += word(i) + s2;
+        s2 += word(i + 4) + s1;
+    }
+}
+
+// SQLite replays the log up to its first frame that fails its checksum and
+// silently drops everything after, commits included. A frame of this log
+// generation (its salts match the header) after a failing one therefore
+// means committed progress is about to be lost; a failing frame at the very
+// end is only a write cut short by a kill, which held nothing committed.
+// Returns what is wrong, or empty text.
+std::string DamagedLog(const std::filesystem::path& wal)
+{
+    std::ifstream in(wal, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    constexpr std::size_t HeaderSize = 32, FrameHeaderSize = 24;
+    if (bytes.size() <= HeaderSize)
+        return {};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint32_t magic = BigEndian32(data);
+    const std::uint32_t pageSize = BigEndian32(data + 8);
+    const bool sizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    if ((magic & 0xfffffffe) != 0x377f0682 || !sizeOk)
+        return "its header is not that of a write-ahead log";
+    const bool bigEndian = (magic & 1) != 0;
+    std::uint32_t s1 = 0, s2 = 0;
+    WalChecksum(bigEndian, data, 24, s1, s2);
+    if (s1 != BigEndian32(data + 24) || s2 != BigEndian32(data + 28))
+        return "its header fails its checksum, so none of it would be read";
+    const std::uint32_t salt1 = BigEndian32(data + 16), salt2 = BigEndian32(data + 20);
+    const std::size_t frameSize = FrameHeaderSize + pageSize;
+    const auto ofThisLog = [&](std::size_t at)
+    { return BigEndian32(data + at + 8) == salt1 && BigEndian32(data + at + 12) == salt2; };
+    std::size_t frame = 0;
+    for (std::size_t at = HeaderSize; at + frameSize <= bytes.size(); at += frameSize, ++frame)
+    {
+        if (!ofThisLog(at))
+            return {}; // the rest is left over from before the log last started again
+        std::uint32_t c1 = s1, c2 = s2;
+        WalChecksum(bigEndian, data + at, 8, c1, c2);
+        WalChecksum(bigEndian, data + at + FrameHeaderSize, pageSize, c1, c2);
+        if (c1 == BigEndian32(data + at + 16) && c2 == BigEndian32(data + at + 20))
+        {
+            s1 = c1;
+            s2 = c2;
+            continue;
+        }
+        for (std::size_t later = at + frameSize; later + FrameHeaderSize <= bytes.size(); later += frameSize)
+            if (ofThisLog(later))
+                return fmt::format("frame {} fails its checksum and the frames after it would be dropped",
+                                   frame + 1);
+        return {};
+    }
+    return {};
+}
+
+// What is wrong when the database or one of its companions is there but is
+// no plain file: SQLite would wait on a pipe for ever, and a folder or a
+// device is nothing it could keep progress in. Empty when all is plain.
+std::string NotAPlainFile(const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    {
+        const fs::path candidate = WithSuffix(file, suffix);
+        std::error_code ec;
+        const fs::file_status status = fs::status(candidate, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status))
+            continue;
+        const char* kind = fs::is_fifo(status)        ? "a named pipe"
+                           : fs::is_directory(status) ? "a folder"
+                           : fs::is_socket(status)    ? "a socket"
+                           : fs::is_block_file(status) || fs::is_character_file(status)
+                               ? "a device"
+                               : "not a regular file";
+        return candidate.string() + " is " + kind;
+    }
+    return {};
+}
+
+// A new database is built under a name of its own and linked into place, so
 // the game's file is never seen half-made: a kill during the very first start
 // leaves either no file or a complete empty one. An empty or partial file
-// under the real name therefore always means outside damage.
+// under the real name therefore always means outside damage. The building
+// name is unique to this attempt, so two copies starting at once never delete
+// each other's file, and the link never replaces a database another copy put
+// there first: then that one is used.
 bool CreateDatabase(const std::filesystem::path& file, std::string& reason)
 {
-    const std::filesystem::path building = WithSuffix(file, ".new");
+    std::string pattern = file.string() + ".new-XXXXXX";
+    const int made = mkstemp(pattern.data());
+    if (made < 0)
+    {
+        reason = std::string("cannot create a file in the folder (") + std::strerror(errno) + ")";
+        return false;
+    }
+    // mkstemp makes it private to us; SQLite would have made it 0644, and the
+    // database keeps the permissions it always had.
+    fchmod(made, 0644);
+    close(made);
+    const std::filesystem::path building = pattern;
     std::error_code ec;
-    // Only ever our own leftover from an interrupted first start: it is made
-    // only while no database exists and never holds progress.
-    std::filesystem::remove(building, ec);
-    for (const char* companion : Companions)
-        std::filesystem::remove(WithSuffix(building, companion), ec);
+    const auto discard = [&]
+    {
+        std::filesystem::remove(building, ec);
+        for (const char* companion : Companions)
+            std::filesystem::remove(WithSuffix(building, companion), ec);
+    };
 
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (code == SQLITE_OK)
         code = sqlite3_exec(db, (std::string("PRAGMA journal_mode=WAL;") + Schema).c_str(), nullptr, nullptr,
                             nullptr);
@@ -150,17 +287,31 @@ bool CreateDatabase(const std::filesystem::path& file, std::string& reason)
     }
     if (code != SQLITE_OK)
     {
-        std::filesystem::remove(building, ec);
+        discard();
         return false;
     }
-    std::filesystem::rename(building, file, ec);
-    if (ec)
+    bool linked = link(building.c_str(), file.c_str()) == 0;
+    int linkError = linked ? 0 : errno;
+    if (!linked && (linkError == EPERM || linkError == EOPNOTSUPP || linkError == ENOSYS))
     {
-        reason = ec.message();
-        std::filesystem::remove(building, ec);
+        // A file system without hard links: a rename, unless a database
+        // appeared meanwhile.
+        if (std::filesystem::exists(file, ec))
+            linkError = EEXIST;
+        else
+        {
+            std::filesystem::rename(building, file, ec);
+            linked = !ec;
+            linkError = ec.value();
+        }
+    }
+    discard();
+    if (!linked && linkError != EEXIST)
+    {
+        reason = std::string("cannot put the new database in place (") + std::strerror(linkError) + ")";
         return false;
     }
-    // Make the rename itself durable.
+    // Make the new name itself durable.
     if (const int dir = open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY); dir >= 0)
     {
         fsync(dir);
@@ -203,8 +354,44 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
     // Never created here: a new file only appears through CreateDatabase.
     const int flags = SQLITE_OPEN_READWRITE;
 
+    if (const std::string odd = NotAPlainFile(file); !odd.empty())
+    {
+        // Not ours to move aside or to read: it is left exactly as it is.
+        const std::string message = fmt::format(
+            "The save database cannot be used: {}. Progress is kept in memory only and will not survive a "
+            "restart.",
+            odd);
+        Log::Error(message);
+        auto fallback = OpenInMemory();
+        fallback->_notice = message;
+        return fallback;
+    }
+
+    std::string notice;
+    const auto tell = [&notice](const std::string& message)
+    {
+        Log::Error(message);
+        notice += notice.empty() ? message : " " + message;
+    };
+
     std::string reason;
     std::error_code ec;
+    // Opening replays the log and drops what it cannot read for good, so a
+    // damaged log is copied aside first, exactly as it was found.
+    if (const auto wal = WithSuffix(file, "-wal"); std::filesystem::file_size(wal, ec) > 0 && !ec)
+        if (const std::string damage = DamagedLog(wal); !damage.empty())
+        {
+            const auto kept = KeepCopy(wal);
+            tell(kept.empty()
+                     ? fmt::format("The save log {} is damaged ({}) and no copy of it could be kept; the "
+                                   "progress before the damage is read.",
+                                   wal.string(), damage)
+                     : fmt::format("The save log {} is damaged ({}). It was kept as {}; the progress before "
+                                   "the damage is read.",
+                                   wal.string(), damage, kept.string()));
+        }
+    ec.clear();
+
     OpenOutcome outcome = OpenOutcome::Corrupt;
     if (!std::filesystem::exists(file, ec) && !ec)
         outcome =
@@ -213,13 +400,6 @@ std::shared_ptr<StorageDatabase> StorageDatabase::Open(const std::filesystem::pa
         reason = "the file is empty";
     else
         outcome = database->TryOpen(path, flags, reason);
-
-    std::string notice;
-    const auto tell = [&notice](const std::string& message)
-    {
-        Log::Error(message);
-        notice += notice.empty() ? message : " " + message;
-    };
 
     if (outcome == OpenOutcome::Corrupt)
     {
@@ -463,6 +643,25 @@ bool StorageDatabase::PrepareWrites(std::string& reason)
     return false;
 }
 
+// Copies the database and its log into a fresh folder of our own under the
+// temporary directory, reads the copy with `read` and removes the folder.
+static bool CopyThroughPrivateFolder(const std::filesystem::path& file,
+                                     const std::function<bool(const std::string& uri)>& read)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "longshot-read-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return false;
+    const std::filesystem::path folder = pattern;
+    const std::filesystem::path copy = folder / file.filename();
+    std::error_code ec;
+    bool readOk = false;
+    if (std::filesystem::copy_file(file, copy, ec) &&
+        std::filesystem::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), ec))
+        readOk = read(FileUri(copy, "?mode=ro"));
+    std::filesystem::remove_all(folder, ec);
+    return readOk;
+}
+
 // Fills this (in-memory) database with what a file we may not write still
 // holds, so a read-only data folder costs the session's saving, not the
 // player's progress.
@@ -476,26 +675,34 @@ bool StorageDatabase::CopyFrom(const std::filesystem::path& file)
     _writeSave = nullptr;
     _writePreference = nullptr;
 
-    // Read-only first; immutable as a last resort for a folder where not even
-    // SQLite's shared-memory file can be created (it skips the log).
-    bool copied = false;
-    for (const char* query : {"?mode=ro", "?immutable=1"})
+    const auto backup = [this](const std::string& uri)
     {
+        bool done = false;
         sqlite3* source = nullptr;
-        const std::string uri = FileUri(file, query);
         if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK)
         {
-            if (sqlite3_backup* backup = sqlite3_backup_init(_db, "main", source, "main"))
+            if (sqlite3_backup* step = sqlite3_backup_init(_db, "main", source, "main"))
             {
-                copied = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-                sqlite3_backup_finish(backup);
+                done = sqlite3_backup_step(step, -1) == SQLITE_DONE;
+                sqlite3_backup_finish(step);
             }
         }
         sqlite3_close_v2(source);
-        if (copied)
-            break;
-    }
+        return done;
+    };
+
+    // Read-only first. In a folder where not even SQLite's shared-memory
+    // file can be made, a private copy of the file and its log is read (the
+    // log holds commits not yet in the file); immutable, which skips the log,
+    // is the last resort.
+    bool copied = backup(FileUri(file, "?mode=ro"));
+    std::error_code ec;
+    const auto wal = WithSuffix(file, "-wal");
+    if (!copied && std::filesystem::file_size(wal, ec) > 0 && !ec)
+        copied = CopyThroughPrivateFolder(file, backup);
+    if (!copied)
+        copied = backup(FileUri(file, "?immutable=1"));
 
     std::string reason;
     if (copied && sqlite3_exec(_db, Schema, nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -556,15 +763,110 @@ bool StorageDatabase::WritePreference(std::string_view key, int value)
 
 bool StorageDatabase::Commit(sqlite3_stmt* statement, std::string_view key)
 {
-    // Autocommit: the single statement is its own transaction, durable (in
-    // the log) once step returns.
+    if (_transactionFailed)
+        return false;
+    if (!PassFailPoint())
+        return false;
+    // Outside a transaction the single statement is its own, durable (in the
+    // log) once step returns.
     const int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (code == SQLITE_DONE)
         return true;
-    Log::Error("Could not save \"{}\" to {}: {}. The value is kept in memory for this session.", key,
-               _file.empty() ? std::string("memory") : _file.string(), Describe(_db, code));
+    const std::string where = _file.empty() ? std::string("memory") : _file.string();
+    if (!InTransaction())
+    {
+        Log::Error("Could not save \"{}\" to {}: {}. The value is kept in memory for this session.", key,
+                   where, Describe(_db, code));
+        return false;
+    }
+    // Half of a set of values that belong together is worse than none of
+    // them: the disk goes back to where the transaction began.
+    Log::Error("Could not save \"{}\" to {}: {}. None of the values saved with it are written; they are kept "
+               "in memory for this session.",
+               key, where, Describe(_db, code));
+    if (_transactionOpen && !sqlite3_get_autocommit(_db))
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    _transactionOpen = false;
+    _transactionFailed = true;
+    return false;
+}
+
+bool StorageDatabase::Execute(const char* sql, const char* what)
+{
+    const int code = sqlite3_exec(_db, sql, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        return true;
+    Log::Error("Could not {} on {}: {}.", what, _file.empty() ? std::string("memory") : _file.string(),
+               Describe(_db, code));
+    return false;
+}
+
+void StorageDatabase::BeginTransaction()
+{
+    if (_transactionDepth++ > 0)
+        return;
+    _transactionFailed = false;
+    _transactionOpen = false;
+    if (!_db || !_writeSave)
+        return; // dropped or never opened: every write fails on its own
+    // IMMEDIATE takes the write lock now, so the commit cannot be refused
+    // for a lock after half the values were set.
+    if (Execute("BEGIN IMMEDIATE", "start saving a set of values together"))
+        _transactionOpen = true;
+    else
+        _transactionFailed = true; // writing them one by one would break the set
+}
+
+bool StorageDatabase::EndTransaction()
+{
+    if (_transactionDepth == 0)
+    {
+        Log::Error("StorageDatabase::EndTransaction without a BeginTransaction; ignored.");
+        return false;
+    }
+    if (--_transactionDepth > 0)
+        return !_transactionFailed;
+    bool committed = !_transactionFailed;
+    if (_transactionOpen)
+    {
+        _transactionOpen = false;
+        if (!PassFailPoint())
+            committed = false;
+        else if (!Execute("COMMIT", "commit values saved together"))
+        {
+            if (!sqlite3_get_autocommit(_db))
+                sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            committed = false;
+        }
+    }
+    if (!committed)
+        Log::Error("A set of values saved together was not written; the session keeps them in memory.");
+    _transactionFailed = false;
+    return committed;
+}
+
+void StorageDatabase::ArmFailPoint(int nthWrite, FailPoint kind)
+{
+    _failPointCountdown = nthWrite > 0 ? nthWrite : 0;
+    _failPoint = kind;
+    _failPointHit = false;
+}
+
+bool StorageDatabase::PassFailPoint()
+{
+    if (_failPointCountdown == 0 || --_failPointCountdown > 0)
+        return true;
+    _failPointHit = true;
+    if (_failPoint == FailPoint::Kill)
+        raise(SIGKILL);
+    // What a kill leaves: the log as it is (no checkpoint), and closing with
+    // a transaction open discards it, as recovery would on the next start.
+    _transactionOpen = false;
+    if (_db)
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
     return false;
 }
 } // namespace Engine

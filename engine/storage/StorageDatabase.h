@@ -14,7 +14,9 @@ namespace Engine
 // The one SQLite file behind the save store and the preference store. Opening
 // never fails: a corrupt file is moved aside and a fresh one started, and a
 // file that cannot be written at all leaves the stores working in memory. Each
-// write is its own transaction, committed before the call returns.
+// write is its own transaction, committed before the call returns, unless a
+// transaction is open (BeginTransaction): then the writes commit together at
+// its end.
 class StorageDatabase
 {
 public:
@@ -55,6 +57,31 @@ public:
     bool WriteSave(std::string_view key, std::string_view type, std::string_view value);
     bool WritePreference(std::string_view key, int value);
 
+    // The writes until the matching EndTransaction commit as one. Pairs nest:
+    // only the outermost End commits. A write that fails inside one rolls the
+    // whole transaction back (the disk keeps none of it) and the rest of its
+    // writes are skipped; EndTransaction then returns false.
+    void BeginTransaction();
+    bool EndTransaction();
+    bool InTransaction() const { return _transactionDepth > 0; }
+
+    // For tests of what a kill leaves on disk. The Nth write from now (1 is
+    // the next; a write is one saved value or one commit of a transaction)
+    // does not happen:
+    //   Drop: the database is closed at that moment as a killed process would
+    //         leave it (nothing uncommitted kept, the log left in place) and
+    //         every later write fails; the process goes on.
+    //   Kill: the process kills itself with SIGKILL (for a forked child).
+    // 0 disarms.
+    enum class FailPoint
+    {
+        Drop,
+        Kill,
+    };
+    void ArmFailPoint(int nthWrite, FailPoint kind = FailPoint::Drop);
+    // True once an armed fail point went off.
+    bool FailPointHit() const { return _failPointHit; }
+
 private:
     enum class OpenOutcome
     {
@@ -72,6 +99,9 @@ private:
     bool PrepareWrites(std::string& reason);
     bool CopyFrom(const std::filesystem::path& file);
     bool Commit(sqlite3_stmt* statement, std::string_view key);
+    bool Execute(const char* sql, const char* what);
+    // False when the fail point goes off at this write.
+    bool PassFailPoint();
     void Close();
 
     sqlite3* _db = nullptr;
@@ -81,6 +111,12 @@ private:
     bool _persistent = false;
     bool _savesTaken = false;
     bool _preferencesTaken = false;
+    int _transactionDepth = 0;
+    bool _transactionOpen = false;   // BEGIN succeeded and nothing rolled it back
+    bool _transactionFailed = false; // a write failed: the rest is skipped
+    int _failPointCountdown = 0;
+    FailPoint _failPoint = FailPoint::Drop;
+    bool _failPointHit = false;
     std::string _notice;
     SaveRows _saves;
     PreferenceRows _preferences;

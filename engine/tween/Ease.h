@@ -5,6 +5,8 @@
 
 namespace Engine
 {
+template <typename E> struct EnumBuilder;
+
 // Shape of a tween's progress over time. Out-quad is every tween's default.
 enum class Ease : unsigned char
 {
@@ -27,6 +29,8 @@ enum class Ease : unsigned char
     InElastic,
     OutElastic,
 };
+// Content names an ease by its enumerator ("OutBack").
+void Describe(EnumBuilder<Ease>& type);
 
 // Shapes shared by several eases.
 namespace EaseDetail

@@ -6,6 +6,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
@@ -122,6 +123,11 @@ void EventSystem::Update()
     const glm::vec2 position = input->MousePosition();
     RaycastAll(position, _hits);
     SceneObject* top = _hits.empty() ? nullptr : _hits.front().object;
+    // The UI lies over the world: only a pointer over no widget reaches a collider.
+    if (!top)
+        if (const PhysicsRaycaster* world = UiSystem::Of(GetEngine()).physicsRaycaster.Get())
+            if (world->IsActiveAndEnabled())
+                top = world->Raycast(position);
     SceneObject* hovered = HandlerFor(top);
 
     PointerEvent event;
@@ -129,6 +135,7 @@ void EventSystem::Update()
     event.delta = input->MouseDelta();
     event.pressPosition = _pressPosition;
     event.hit = top;
+    event.pressed = input->GetMouseButton(0);
     event.pointerEnter = hovered;
     event.pointerPress = _pressed;
 
@@ -161,6 +168,11 @@ void EventSystem::Update()
             Send(pressed, &Component::OnPointerClick, event);
         _pressed.Reset();
         _pressActive = false;
+        // The object under the finger hears of the lift too, so that a widget
+        // a finger slid onto can let go.
+        SceneObject* over = _hovered.Get();
+        if (over && over != pressed && over->IsActiveInHierarchy())
+            Send(over, &Component::OnDrop, event);
     }
 }
 } // namespace Engine

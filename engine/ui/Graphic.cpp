@@ -48,6 +48,6 @@ bool Graphic::BlocksRaycasts() const
 bool Graphic::Raycast(glm::vec2 screenPoint) const
 {
     const RectTransform* rect = GetRect();
-    return rect && rect->GetScreenRect().Contains(screenPoint);
+    return rect && rect->ContainsScreenPoint(screenPoint);
 }
 } // namespace Engine

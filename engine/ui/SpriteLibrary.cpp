@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 #include <numbers>
+#include <string>
 
 namespace Engine
 {
@@ -197,6 +198,21 @@ const std::vector<Recipe>& Recipes()
              return Union(Segment(p, {0.5f, 0}, {-0.3f, 0.6f}, 0.14f),
                           Segment(p, {0.5f, 0}, {-0.3f, -0.6f}, 0.14f));
          }},
+        {"hit_arrow", 256, 0.0f,
+         // A wedge at the top of a ring with a point on it: turned about its
+         // centre, it shows where a shot came from.
+         [](vec2 p)
+         {
+             const float fromUp = std::atan2(p.x, p.y);
+             const float fall = std::clamp(1.0f - std::abs(fromUp) / 0.55f, 0.0f, 1.0f);
+             float arc = std::abs(Circle(p, {0, 0}, 0.8f)) - (0.08f * fall - 0.012f);
+             float point = Triangle(p, {-0.15f, 0.85f}, {0.15f, 0.85f}, {0, 0.99f});
+             return Union(arc, point);
+         }},
+        {"hit_dot", 64, 0.0f,
+         [](vec2 p) {
+             return Union(Circle(p, {0, 0}, 0.32f), std::abs(Circle(p, {0, 0}, 0.78f)) - 0.12f);
+         }},
         {"pause", 64, 0.0f,
          [](vec2 p) {
              return Union(Box(p, {-0.32f, 0}, {0.16f, 0.7f}, 0.06f),
@@ -228,6 +244,87 @@ const std::vector<Recipe>& Recipes()
                  d = Union(d, Segment(p, {0, 0}, {0.85f * std::cos(a), 0.85f * std::sin(a)}, 0.13f));
              }
              return Cut(d, Circle(p, {0, 0}, 0.25f));
+         }},
+        // Menu pictures: the switch knob's two states, a hollow tab and a
+        // highlight frame (both sliced), the boss preview and the locations.
+        {"knob_on", 64, 0.0f,
+         [](vec2 p)
+         {
+             return Cut(Circle(p, {0, 0}, 0.96f), Union(Segment(p, {-0.4f, 0.0f}, {-0.12f, -0.3f}, 0.1f),
+                                                        Segment(p, {-0.12f, -0.3f}, {0.42f, 0.32f}, 0.1f)));
+         }},
+        {"knob_off", 64, 0.0f,
+         [](vec2 p) {
+             return Cut(Circle(p, {0, 0}, 0.96f), Box(p, {0, 0}, {0.4f, 0.1f}, 0.08f));
+         }},
+        {"pill_outline", 64, 30.0f,
+         [](vec2 p) {
+             return std::abs(Box(p, {0, 0}, {0.9f, 0.9f}, 0.89f)) - 0.08f;
+         }},
+        {"frame", 64, 24.0f,
+         [](vec2 p) {
+             return std::abs(Box(p, {0, 0}, {0.9f, 0.9f}, 0.62f)) - 0.08f;
+         }},
+        {"boss", 128, 0.0f,
+         [](vec2 p)
+         {
+             float band = Box(p, {0, -0.45f}, {0.75f, 0.15f}, 0.05f);
+             float crown = Triangle(p, {-0.75f, -0.35f}, {0.75f, -0.35f}, {0.0f, 0.55f});
+             crown = Union(crown, Triangle(p, {-0.75f, -0.35f}, {-0.2f, -0.35f}, {-0.72f, 0.6f}));
+             crown = Union(crown, Triangle(p, {0.2f, -0.35f}, {0.75f, -0.35f}, {0.72f, 0.6f}));
+             float jewels = Union(Circle(p, {0.0f, 0.62f}, 0.1f),
+                                  Union(Circle(p, {-0.72f, 0.68f}, 0.09f), Circle(p, {0.72f, 0.68f}, 0.09f)));
+             return Cut(Union(Union(band, crown), jewels), Circle(p, {0.0f, -0.45f}, 0.07f));
+         }},
+        {"city", 128, 0.0f,
+         [](vec2 p)
+         {
+             float d = Box(p, {-0.6f, -0.35f}, {0.22f, 0.5f});
+             d = Union(d, Box(p, {-0.15f, -0.1f}, {0.2f, 0.75f}));
+             d = Union(d, Box(p, {0.3f, -0.45f}, {0.2f, 0.4f}));
+             d = Union(d, Box(p, {0.72f, -0.25f}, {0.18f, 0.6f}));
+             float windows = 10.0f;
+             for (int i = 0; i < 4; ++i)
+                 windows =
+                     Union(windows, Box(p, {-0.15f, 0.45f - 0.3f * static_cast<float>(i)}, {0.08f, 0.06f}));
+             return Cut(d, windows);
+         }},
+        {"desert", 128, 0.0f,
+         [](vec2 p)
+         {
+             float sun = Circle(p, {0.35f, 0.35f}, 0.3f);
+             float dune = Circle(p, {-0.35f, -1.35f}, 1.0f);
+             dune = Union(dune, Circle(p, {0.6f, -1.5f}, 1.0f));
+             return Union(sun, Cut(dune, Box(p, {0, -1.9f}, {2.0f, 1.0f})));
+         }},
+        {"harbour", 128, 0.0f,
+         [](vec2 p)
+         {
+             float ring = std::abs(Circle(p, {0, 0.62f}, 0.16f)) - 0.06f;
+             float shaft = Box(p, {0, -0.05f}, {0.07f, 0.6f});
+             float bar = Box(p, {0, 0.3f}, {0.35f, 0.06f}, 0.04f);
+             float hook =
+                 Cut(std::abs(Circle(p, {0, -0.15f}, 0.6f)) - 0.07f, Box(p, {0, 0.3f}, {1.0f, 0.45f}));
+             return Union(Union(ring, shaft), Union(bar, hook));
+         }},
+        {"snowflake", 128, 0.0f,
+         [](vec2 p)
+         {
+             float d = 10.0f;
+             for (int i = 0; i < 3; ++i)
+             {
+                 float a = std::numbers::pi_v<float> / 3.0f * static_cast<float>(i);
+                 vec2 dir{std::cos(a), std::sin(a)};
+                 d = Union(d, Segment(p, -dir * 0.85f, dir * 0.85f, 0.07f));
+                 for (float side : {-1.0f, 1.0f})
+                 {
+                     vec2 tip = dir * 0.55f * side;
+                     vec2 n{-dir.y, dir.x};
+                     d = Union(d, Segment(p, tip, tip + (dir * side * 0.2f + n * 0.2f), 0.05f));
+                     d = Union(d, Segment(p, tip, tip + (dir * side * 0.2f - n * 0.2f), 0.05f));
+                 }
+             }
+             return d;
          }},
         {"reticle", 256, 0.0f,
          [](vec2 p)
@@ -271,12 +368,46 @@ std::unique_ptr<Sprite> Rasterise(const Recipe& r)
         }
     return sprite;
 }
+
+// The weapon silhouettes that are also won piece by piece.
+constexpr std::string_view CutOutlines[] = {"sniper", "rocket", "rifle"};
+
+// Which piece a pixel of a cut outline belongs to: slanted bands across the
+// weapon, so the pieces look broken off rather than sliced. Every pixel
+// belongs to exactly one piece.
+int PieceAt(int x, int y, int size, int pieces)
+{
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(size);
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(size) - 0.5f;
+    const int piece = static_cast<int>(std::floor((u + 0.18f * v) * static_cast<float>(pieces)));
+    return std::clamp(piece, 0, pieces - 1);
+}
+
+// One piece of an outline: the outline's own pixels inside the piece's band,
+// nothing outside, so the pieces laid over each other give back the outline
+// exactly.
+std::unique_ptr<Sprite> CutPiece(const Sprite& outline, int piece, int pieces)
+{
+    auto sprite = std::make_unique<Sprite>(outline);
+    sprite->name = std::string(outline.name) + "_part_" + std::to_string(piece);
+    for (int y = 0; y < outline.height; ++y)
+        for (int x = 0; x < outline.width; ++x)
+            if (PieceAt(x, y, outline.width, pieces) != piece)
+                sprite->rgba[(static_cast<std::size_t>(y) * outline.width + x) * 4 + 3] = 0;
+    return sprite;
+}
 } // namespace
 
 SpriteLibrary::SpriteLibrary()
 {
     for (const Recipe& r : Recipes())
         _sprites.push_back(Rasterise(r));
+    for (std::string_view name : CutOutlines)
+    {
+        const Sprite* outline = Find(name);
+        for (int piece = 0; piece < WeaponPieces; ++piece)
+            _sprites.push_back(CutPiece(*outline, piece, WeaponPieces));
+    }
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const
@@ -294,6 +425,12 @@ const std::vector<std::string_view>& SpriteLibrary::Names()
         std::vector<std::string_view> n;
         for (const Recipe& r : Recipes())
             n.push_back(r.name);
+        static std::vector<std::string> pieces;
+        for (std::string_view name : CutOutlines)
+            for (int piece = 0; piece < WeaponPieces; ++piece)
+                pieces.push_back(std::string(name) + "_part_" + std::to_string(piece));
+        for (const std::string& piece : pieces)
+            n.push_back(piece);
         return n;
     }();
     return names;

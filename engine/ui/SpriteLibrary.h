@@ -11,10 +11,15 @@ namespace Engine
 // Every UI picture, drawn from simple shapes when the game starts: solid and
 // rounded panels, circles and rings, and the game's icons (bullet, key,
 // skull, coin, heart, star, lock, the three weapon silhouettes, arrows,
-// pause, close, a check mark, the scope reticle). Content names them.
+// pause, close, a check mark, the scope reticle). Content names them. Each
+// weapon silhouette also comes cut into pieces ("sniper_part_0" ...), the
+// parts won in the chest room: laid over each other they fill the outline
+// exactly.
 class SpriteLibrary
 {
 public:
+    static constexpr int WeaponPieces = 4;
+
     SpriteLibrary();
 
     // The sprite of that name, or nullptr.

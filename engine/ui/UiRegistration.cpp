@@ -1,10 +1,13 @@
 // Content fields of the UI widgets.
+#include "engine/camera/Camera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/ui/AlphaGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PhysicsRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUiTypes.h"
 #include "engine/ui/SafeArea.h"
@@ -131,6 +134,13 @@ void EventSystem::Describe(TypeBuilder<EventSystem>& type)
     type.Name("EventSystem");
 }
 
+void PhysicsRaycaster::Describe(TypeBuilder<PhysicsRaycaster>& type)
+{
+    type.Name("PhysicsRaycaster")
+        .Field("eventCamera", &PhysicsRaycaster::eventCamera)
+        .Field("maxDistance", &PhysicsRaycaster::maxDistance);
+}
+
 void RegisterUiTypes(TypeRegistry& registry)
 {
     registry.Register<RectTransform>();
@@ -139,8 +149,10 @@ void RegisterUiTypes(TypeRegistry& registry)
     registry.Register<Text>();
     registry.Register<Button>();
     registry.Register<Toggle>();
+    registry.Register<GridLayout>();
     registry.Register<AlphaGroup>();
     registry.Register<SafeArea>();
     registry.Register<EventSystem>();
+    registry.Register<PhysicsRaycaster>();
 }
 } // namespace Engine

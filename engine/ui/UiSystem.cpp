@@ -8,9 +8,17 @@ namespace Engine
 {
 Rect UiSystem::SafeArea() const
 {
-    if (safeArea.Width() <= 0.0f || safeArea.Height() <= 0.0f)
-        return Rect::FromMinMax({0.0f, 0.0f}, screenSize);
-    return safeArea;
+    const Rect device = safeArea.Width() <= 0.0f || safeArea.Height() <= 0.0f
+                            ? Rect::FromMinMax({0.0f, 0.0f}, screenSize)
+                            : safeArea;
+    glm::vec2 min = device.Min();
+    glm::vec2 max = device.Max();
+    min.y = std::max(min.y, coveredBottom);
+    max.y = std::min(max.y, screenSize.y - coveredTop);
+    // Strips taller than the screen leave a line, never a negative area.
+    if (max.y < min.y)
+        max.y = min.y;
+    return Rect::FromMinMax(min, max);
 }
 
 const std::vector<Canvas*>& UiSystem::Canvases()

@@ -11,6 +11,7 @@ namespace Engine
 {
 class Canvas;
 class EventSystem;
+class PhysicsRaycaster;
 
 // The UI's view of the display: the window size in pixels, the safe area
 // (the part not covered by notches and rounded corners) and the enabled
@@ -22,13 +23,20 @@ public:
     glm::vec2 screenSize{720.0f, 1280.0f};
     // Empty (zero size) means the whole screen.
     Rect safeArea{};
+    // Strips along the bottom and top edges, in pixels, that something drawn
+    // over the UI keeps covered (an ad banner); the safe area leaves them out.
+    float coveredBottom = 0.0f;
+    float coveredTop = 0.0f;
     // The event system enabled last.
     Ref<EventSystem> eventSystem;
+    // The world raycaster enabled last: pointer events for colliders.
+    Ref<PhysicsRaycaster> physicsRaycaster;
     // Enabled alpha groups; while there are none, graphics skip looking for them.
     int alphaGroups = 0;
 
     void Run(Engine&) override {}
 
+    // The device's safe area less the covered strips.
     Rect SafeArea() const;
 
     // Canvases sorted by sorting order, lowest first (the drawing order);

@@ -228,6 +228,7 @@ void BotBase::Focus()
             return;
         auto* rim = object.AddComponent<Engine::Outline>();
         rim->color = FocusColor;
+        rim->width = FocusWidth;
         rim->skipTag = WeaponTag;
         _focusOutlines.emplace_back(rim);
         outlined.push_back(&object);

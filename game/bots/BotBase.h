@@ -46,6 +46,8 @@ public:
 
     static constexpr const char* WeaponTag = "Weapon";
     static constexpr glm::vec4 FocusColor{1.0f, 0.0f, 0.13f, 1.0f};
+    // Pixels of the outline effect's reference view.
+    static constexpr float FocusWidth = 1.0f;
     // Delays and durations of getting in and out of a car, in seconds.
     static constexpr float SeatTurnDelay = 0.5f;
     static constexpr float SeatTurnTime = 0.5f;

@@ -158,7 +158,12 @@ void BotReact::OnHealthDie()
 
 void BotReact::OnExplode(glm::vec3 point)
 {
-    if (BotHealth* health = _health.Get())
+    // The blast is what kills: the death throw starts from it, not from an
+    // older hit or, for a bot never hit, from the world origin.
+    BotHealth* health = _health.Get();
+    if (health && !health->IsDead())
+        _hitPoint = point;
+    if (health)
         health->Die(BodyPart::Body);
     Entities::Explosible* boom = explosible.Get();
     if (Entities::RagdollController* ragdoll = ragdollController.Get(); ragdoll && boom)

@@ -59,6 +59,7 @@ void EnemyBase::OnDie()
 void EnemyBase::StopAll()
 {
     BotBase::StopAll();
+    StopRoutine(_delayedShootCo);
     if (EnemyShoot* shoot = _shoot.Get())
         shoot->StopShoot();
 }
@@ -67,7 +68,10 @@ void EnemyBase::OnReactZoneTriggered()
 {
     BotBase::OnReactZoneTriggered();
     if (GetSceneObject().IsActiveInHierarchy())
-        StartRoutine(DelayedShoot());
+    {
+        StopRoutine(_delayedShootCo);
+        _delayedShootCo = StartRoutine(DelayedShoot());
+    }
 }
 
 Engine::Routine EnemyBase::DelayedShoot()

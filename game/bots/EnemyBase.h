@@ -41,6 +41,9 @@ private:
     void OnMoveEnded();
 
     Engine::Ref<EnemyShoot> _shoot;
+    // The alert's pending start of fire, stopped by the level's end so a
+    // frozen bot never opens fire.
+    Engine::RoutineHandle _delayedShootCo;
     Engine::Ref<EnemyShoot> _listenedShoot;
     Engine::Ref<Entities::BotMove> _listenedMove;
     bool _enemySubscribed = false;

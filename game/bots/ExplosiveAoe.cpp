@@ -164,7 +164,10 @@ void ExplosiveAoe::OnRadiusTriggerEnter(Engine::Collider& other)
     const glm::vec3 centre =
         mainNotifier ? mainNotifier->GetTransform().GetPosition() : GetTransform().GetPosition();
     const float p = outRadius > 0.0f ? HorizontalDistance(centre, targetPosition) / outRadius : 1.0f;
-    attackable->Attacked(GetDamageByDistance(p), targetPosition);
+    // Struck where the blast meets it, on the side facing the blast: a body
+    // the ring kills is thrown away from the blast (not from its own feet),
+    // and a wall shows its impact there rather than at its base.
+    attackable->Attacked(GetDamageByDistance(p), other.ClosestPoint(centre));
 }
 
 void ExplosiveAoe::OnExplosibleExplode(glm::vec3 /*origin*/)

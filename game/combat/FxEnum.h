@@ -22,6 +22,7 @@ enum class FxEnum : std::int32_t
     WoodShoot = 8,
     AWMLaunch = 9,
     EnemyShoot = 10,
+    // Sparks off metal scenery (vehicles, containers, posts).
     MetalShoot = 11,
 };
 

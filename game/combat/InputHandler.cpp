@@ -3,6 +3,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 
@@ -35,15 +36,18 @@ void InputHandler::Update()
         _startDirectionPos = position;
         autoDirection = glm::vec3(0.0f);
         _inputOn = true;
+        _lastMoveX = 0.0f;
     }
     if (input->GetMouseButton(0))
     {
         delta = position - _startDeltaPos;
         direction = position - _startDirectionPos;
         _startDirectionPos = position;
-        const float mouseX = input->GetAxis("Mouse X");
-        if (CanGetAutoInput(mouseX))
-            autoDirection = glm::vec3(mouseX, input->GetAxis("Mouse Y"), 0.0f);
+        const float height = Engine::UiSystem::Of(GetEngine()).screenSize.y;
+        const glm::vec2 move = height > 0.0f ? input->MouseDelta() / height : glm::vec2(0.0f);
+        if (CanGetAutoInput(move.x))
+            autoDirection = glm::vec3(move.x, move.y, 0.0f);
+        _lastMoveX = move.x;
     }
     if (input->GetMouseButtonUp(0))
     {
@@ -51,11 +55,13 @@ void InputHandler::Update()
         direction = glm::vec3(0.0f);
         autoDirection = glm::vec3(0.0f);
         _inputOn = false;
+        _lastMoveX = 0.0f;
     }
 }
 
-bool InputHandler::CanGetAutoInput(float mouseX) const
+bool InputHandler::CanGetAutoInput(float moveX) const
 {
-    return !avoidLargeDisplacements || std::fabs(mouseX) <= _maxDisplacement;
+    const float size = std::fabs(moveX);
+    return !avoidLargeDisplacements || size <= _maxDisplacement || size <= JumpGrowth * std::fabs(_lastMoveX);
 }
 } // namespace Controls

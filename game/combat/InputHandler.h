@@ -13,8 +13,9 @@ class Input;
 namespace Controls
 {
 // Samples the primary pointer once a frame and publishes how far it moved:
-// since the press began (delta), since the last frame (direction) and as the
-// engine's movement axes report it (autoDirection, which turns the view).
+// since the press began (delta) and since the last frame (direction), both in
+// pixels, and since the last frame as a share of the screen's height
+// (autoDirection, which turns the view the same on any window).
 class InputHandler : public Helpers::SceneSingleton<InputHandler>
 {
 public:
@@ -23,9 +24,13 @@ public:
     glm::vec3 delta{0.0f};
     glm::vec3 direction{0.0f};
     glm::vec3 autoDirection{0.0f};
-    // A finger landing after a jump (or a window regaining focus) can report a
-    // huge one-frame movement; such frames keep the previous autoDirection.
+    // A finger landing somewhere else (or a window regaining focus) reports
+    // a jump in one frame; such frames keep the previous autoDirection. A
+    // jump is a frame that moves more than maxDisplacement and far more than
+    // the frame before: a quick real swipe speeds up over frames.
     bool avoidLargeDisplacements = true;
+    // How many times the previous frame's movement a jump at least is.
+    static constexpr float JumpGrowth = 4.0f;
 
     bool InputOn() const { return _inputOn; }
     glm::vec3 AutoDirection() const { return autoDirection; }
@@ -39,13 +44,15 @@ public:
     void Update() override;
 
 private:
-    bool CanGetAutoInput(float mouseX) const;
+    bool CanGetAutoInput(float moveX) const;
 
     glm::vec3 _startDeltaPos{0.0f};
     glm::vec3 _startDirectionPos{0.0f};
     bool _enabled = false;
     bool _inputOn = false;
-    float _maxDisplacement = 5.0f;
+    // In screen heights per frame.
+    float _maxDisplacement = 0.2f;
+    float _lastMoveX = 0.0f;
     Engine::Input* _input = nullptr;
 };
 } // namespace Controls

@@ -110,6 +110,9 @@ void RotateController::Update()
     if (!_isEnabled || !target)
         return;
     const float dt = GetTime().deltaTime;
+    // Paused: a drag over the pause screen must not aim.
+    if (dt <= 0.0f)
+        return;
     Rotate(dt);
     if (const UI::DragAreaHolder* holder = UI::DragAreaHolder::Instance.Get())
         DragInDirection(holder->direction, dt);
@@ -120,10 +123,12 @@ void RotateController::Update()
 void RotateController::Rotate(float dt)
 {
     const InputHandler* input = InputHandler::Instance.Get();
-    const glm::vec3 axes = input ? input->AutoDirection() : glm::vec3(0.0f);
-    const float speed = rotationSpeed * (_inertiaOn ? 2.0f : 0.5f);
-    const float pitch = -speed * axes.y * dt;
-    const float yaw = speed * axes.x * dt;
+    // The turn is by the distance dragged (in screen heights), not by time:
+    // the same swipe turns as far at 30 frames a second as at 60.
+    const glm::vec3 moved = input ? input->AutoDirection() : glm::vec3(0.0f);
+    const float perScreen = DegreesPerScreenHeight();
+    const float pitch = -perScreen * moved.y;
+    const float yaw = perScreen * moved.x;
 
     _targetRotation = _targetRotation * Engine::Math::Euler(pitch, yaw, 0.0f);
     // Composing about the target's own axes slowly builds up roll; drop it.
@@ -137,6 +142,16 @@ void RotateController::Rotate(float dt)
             Engine::Math::Nlerp(pivot.GetLocalRotation(), _targetRotation, stability * dt));
     else if (input && input->InputOn())
         pivot.SetLocalRotation(_targetRotation);
+}
+
+float RotateController::DegreesPerScreenHeight() const
+{
+    return rotationSpeed * (_inertiaOn ? 2.0f : 0.5f);
+}
+
+float RotateController::DegreesPerPixel(float screenHeight) const
+{
+    return screenHeight > 0.0f ? DegreesPerScreenHeight() / screenHeight : 0.0f;
 }
 
 void RotateController::DragInDirection(float direction, float dt)

@@ -29,16 +29,24 @@ public:
     static void Describe(Engine::TypeBuilder<RotateController>& type);
 
     Engine::Ref<Engine::SceneObject> target;
+    // Degrees of turn per screen height dragged, before the mode factor (2
+    // unscoped, 0.5 scoped: the zoom's ratio). Turning by the screen's
+    // height keeps the feel on any window size and aspect.
     float rotationSpeed = 1.5f;
     float stability = 5.0f;
     glm::vec2 verticalLimits{-5.0f, 35.0f};
     glm::vec2 horizontalLimits{170.0f, 230.0f};
+    // Degrees per second while an edge area is held.
     float draggingSpeed = 1.5f;
 
     int Sensivity() const { return _sensivity; }
     glm::vec2 SensivityLimits() const { return _sensivityLimits; }
     bool IsRotating() const { return _isEnabled; }
     bool InertiaOn() const { return _inertiaOn; }
+    // What a drag of one screen height turns the view now, in degrees.
+    float DegreesPerScreenHeight() const;
+    // The same for one pixel of a screen `screenHeight` pixels high.
+    float DegreesPerPixel(float screenHeight) const;
 
     void Initialize(Entities::Character& character);
     void LookAt(glm::vec3 point);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/tween/TweenManager.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/CameraController.h"
@@ -88,10 +89,14 @@ void GameControl::Describe(Engine::TypeBuilder<GameControl>& type)
         .Field("showUpgradeMenuEvery", &GameControl::showUpgradeMenuEvery)
         .Field("winRewardStep", &GameControl::winRewardStep)
         .Field("levelsData", &GameControl::levelsData)
+        .Required()
         .Field("currentLevel", &GameControl::currentLevel)
         .Field("player", &GameControl::player)
+        .Required()
         .Field("worldEffects", &GameControl::worldEffects)
-        .Field("chestRoomPrefab", &GameControl::chestRoomPrefab);
+        .Required()
+        .Field("chestRoomPrefab", &GameControl::chestRoomPrefab)
+        .Required();
 }
 
 // --- lifecycle ---
@@ -390,6 +395,8 @@ Weapons::WeaponConfig* GameControl::GetNewWeaponReward()
     Weapons::WeaponConfig* next = weapons ? weapons->GetNextLocked() : nullptr;
     WeaponCategory category = _rewardWeaponCategory;
     int index = -1;
+    // The weapon taken off the reward list and the new offer commit together.
+    Engine::SaveTransaction choice(ProgressStore::Of(*this));
     if (next && Locate(*next, category, index))
     {
         next->DisableAsReward();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineWaits.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/SaveTransaction.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/ProgressStore.h"
 #include "game/progression/SaveKeys.h"
@@ -78,11 +79,16 @@ void LevelHandler::NextLevel()
         _mainScene = scenes.SceneNameAt(_levelIndex);
     _levelTextIndex += 1;
 
-    OnNextLevel.Raise();
-
-    Engine::SaveStore& store = ProgressStore::Of(*this);
-    store.Save(SaveKeys::LevelIndex, _levelIndex);
-    store.Save(SaveKeys::LevelTextIndex, _levelTextIndex);
+    {
+        // The template, the location and the level numbers only make sense
+        // together: a kill between them would replay a level on the next
+        // one's template.
+        Engine::SaveStore& store = ProgressStore::Of(*this);
+        Engine::SaveTransaction advance(store);
+        OnNextLevel.Raise();
+        store.Save(SaveKeys::LevelIndex, _levelIndex);
+        store.Save(SaveKeys::LevelTextIndex, _levelTextIndex);
+    }
     Load(
         _mainScene, [this] { OnLoaded(); }, false);
 }

@@ -40,11 +40,12 @@ public:
     const Engine::TemplateRef<Location>& GetCurrentLocation() const;
     const Engine::TemplateRef<Location>& GetNextLocation() const;
     bool NoMoreLocationsToOpen() const;
+    // Levels per location.
+    int ChangeStep() const;
 
 private:
     LevelHandler* GetLevelHandler() const;
     int LevelNumber() const;
-    int ChangeStep() const;
     int LocationCount() const;
     bool PassedFirstCycle() const;
     void OnNextLevel();

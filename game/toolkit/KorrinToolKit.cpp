@@ -94,7 +94,7 @@ void KorrinToolKit::Initilize(std::function<void()> onFirstSubscriptionClosed)
     }
     _rateUsImpl = ImplementationsFactory::CreateRateUsImplementation();
 
-    _adsLimiter = std::make_unique<AdsLimiter>(*_remoteConfigHandler, settings.adsSettings());
+    _adsLimiter = AdsLimiter::Create(*_remoteConfigHandler, settings.adsSettings());
     _adManager = std::make_unique<AdManager>(*_interstitialImpl, *_rewardedImpl, *_adsLimiter,
                                              settings.adsSettings().automaticInterOnComleteLevel);
     _analyticsManager = std::make_unique<AnalytycsManager>(*_analyticsImpl, *_designEventsImpl);

@@ -25,8 +25,9 @@ void SDKInitializer::Start()
     }
     else
     {
-        // Offline at launch: no ads, analytics or prompts until the next launch.
-        Engine::Log::Error("[SDKInitializer] No Internet Connection");
+        // Offline at launch: no ads, analytics or prompts until the next
+        // launch. Playing offline is normal, so this is news, not a fault.
+        Engine::Log::Info("[SDKInitializer] No Internet Connection");
     }
     GetEngine().Scenes().LoadSceneAsync(MainSceneName);
 }

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "game/combat/CameraController.h"
 #include "game/progression/LevelHandler.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/framework/ModuleScreenKey.h"
@@ -52,9 +53,9 @@ void UISpawner::AddUiCameraOverlay()
 {
     Module::Ui::UiScreenManager* manager = Module::Ui::UiScreenManager::Instance.Get();
     Engine::Camera* uiCamera = manager ? manager->UiCamera() : nullptr;
-    Engine::Camera* main = Engine::Camera::Main(GetEngine());
-    if (uiCamera && main && uiCamera != main)
-        main->AddToStack(*uiCamera, true);
+    // Content validation makes the scene set one; worlds without screens have none.
+    if (uiCamera && uiCamera != Engine::Camera::Main(GetEngine()))
+        Controls::CameraController::AddOverlayCam(*uiCamera);
 }
 
 void UISpawner::ShowInGameScreen()

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/storage/SaveTransaction.h"
 #include "game/progression/ProgressStore.h"
 #include "game/progression/SaveKeys.h"
 
@@ -218,6 +219,7 @@ void WeaponsController::SelectItem(WeaponCategory category, int index)
     _selectedCategory = category;
     OnSelectItem.Raise(category, index);
     Engine::SaveStore& store = ProgressStore::Of(*this);
+    Engine::SaveTransaction selection(store);
     store.Save(StaticData::SaveKeys::SelectedCategory, _selectedCategory);
     store.Save(StaticData::SaveKeys::SelectedSkinKey(category), index);
 }

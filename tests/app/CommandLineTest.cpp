@@ -29,7 +29,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineBadInput,
                                            BadLine{{"--levels", "ten"}, "ten"},
                                            BadLine{{"--levels", "-3"}, "-3"}, BadLine{{"--seed"}, "--seed"},
                                            BadLine{{"--content", "/no/such/dir"}, "/no/such/dir"},
-                                           BadLine{{"--at", "2"}, "--screenshot"}));
+                                           BadLine{{"--at", "2"}, "--screenshot"},
+                                           BadLine{{"--screenshot", "a.png", "--at", "inf"}, "'inf'"},
+                                           BadLine{{"--screenshot", "a.png", "--at", "1e39"}, "'1e39'"},
+                                           BadLine{{"--screenshot", "a.png", "--at", "nan"}, "'nan'"},
+                                           BadLine{{"--screenshot", "a.png", "--at", "3601"}, "0 to 3600"},
+                                           BadLine{{"--screenshot", ""}, "a file name"},
+                                           BadLine{{"--data-dir", "/dev/null"}, "is a file, not a folder"},
+                                           BadLine{{"--data-dir", ""}, "expected a folder"}));
 
 TEST(CommandLineTest, ReadsEveryOption)
 {
@@ -67,5 +74,10 @@ TEST(CommandLineTest, HelpVersionAndValidateExitCleanly)
     ASSERT_TRUE(validate.run);
     EXPECT_TRUE(validate.options.validate);
     EXPECT_FALSE(validate.options.seed.has_value());
+
+    auto elsewhere = App::ParseCommandLine({"validate", "--content", "/tmp"});
+    ASSERT_TRUE(elsewhere.run) << elsewhere.message;
+    EXPECT_TRUE(elsewhere.options.validate);
+    EXPECT_EQ(elsewhere.options.contentDir, "/tmp");
 }
 } // namespace

@@ -294,20 +294,12 @@ void ContentGame::DragStep(glm::vec2 step)
 
 float ContentGame::DegreesPerPixel(bool scopeOn) const
 {
-    // The view turns by the pointer axes (pixels times the input's axis
-    // sensitivity) times the controller's speed, doubled with inertia and
-    // halved without it, per second.
-    float speed = 1.5f;
-    bool inertia = !scopeOn;
+    // The view turns by the distance dragged, as a share of the screen's height.
     if (Controls::GameControl* game = Controls::GameControl::Instance.Get())
         if (Player::PlayerBase* player = game->player.Get())
             if (auto* rotate = player->GetSceneObject().GetComponent<Controls::RotateController>())
-            {
-                speed = rotate->rotationSpeed;
-                inertia = rotate->InertiaOn();
-            }
-    const float sensitivity = _input ? _input->axisSensitivity : 0.1f;
-    return speed * (inertia ? 2.0f : 0.5f) * sensitivity * FrameTime;
+                return rotate->DegreesPerPixel(ScreenSize.y);
+    return (scopeOn ? 0.5f : 2.0f) * 1.5f / ScreenSize.y; // no player: the construction default
 }
 
 ContentGame::Angles ContentGame::ErrorTo(glm::vec3 point) const

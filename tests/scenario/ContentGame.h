@@ -130,6 +130,9 @@ protected:
     bool TapButton(const std::string& screenKey, const std::string& buttonName);
 
     // --- Reading the game ---------------------------------------------------
+    // The running engine, for what the program adds around the game (the
+    // advertisement overlay).
+    Engine::Engine& World() const { return *_engine; }
     Controls::GameControl& Game() const;
     Controls::LevelHandler& Handler() const;
     Bots::BotsHolder& Registry() const;

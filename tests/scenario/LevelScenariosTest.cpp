@@ -7,7 +7,11 @@
 #include "game/progression/LevelHandler.h"
 #include "game/progression/LevelSetup.h"
 #include "game/progression/SaveKeys.h"
+#include "sdk/AdMediation.h"
+#include "sdk/AdOverlayPresenter.h"
+#include "sdk/MainThreadQueue.h"
 #include "tests/scenario/ContentGame.h"
+#include "tests/support/ToolkitReset.h"
 
 #include <charconv>
 #include <glm/geometric.hpp>
@@ -266,5 +270,38 @@ TEST_F(LevelScenariosTest, EnemiesAlertedByAShotKillThePlayer)
         << "the player is still alive with " << PlayerHealth() << " health";
     EXPECT_LE(PlayerHealth(), 0.0f);
     ExpectLoss(LoseCause::Killed, before);
+}
+// In a window an advertisement stays until someone presses its close control;
+// the robot must do that through the finger, or it never plays on.
+TEST_F(LevelScenariosTest, TheRobotClosesAnAdvertisementThroughItsCloseControl)
+{
+    Testing::ResetSdks();
+    robotPlays = true;
+    Boot();
+    auto& presenter = Sdk::AdOverlayPresenter::Create(World());
+    auto& sdk = Sdk::AdMediation::Instance();
+    auto pump = [](double seconds)
+    {
+        auto& queue = Sdk::MainThreadQueue::Main();
+        queue.Pump(queue.Now() + seconds);
+    };
+    int hidden = 0;
+    sdk.Interstitial.OnAdHiddenEvent.Connect([&](const std::string&, const Sdk::AdInfo&) { ++hidden; });
+    sdk.SetSdkKey("key");
+    sdk.InitializeSdk();
+    pump(1.0);
+    sdk.LoadInterstitial("inter");
+    pump(1.0);
+    ASSERT_TRUE(sdk.IsInterstitialReady("inter"));
+    sdk.ShowInterstitial("inter", "OnLevelComplete");
+    Frames(2);
+    ASSERT_TRUE(presenter.IsOverlayShown());
+
+    EXPECT_TRUE(RunUntil([&] { return !presenter.IsOverlayShown(); }, 10.0f)) << "the robot never closed it";
+    pump(0.1);
+    EXPECT_EQ(hidden, 1);
+    // And it plays on: the first touch starts the level.
+    EXPECT_TRUE(RunUntil([this] { return Game().State() != GameState::Initial; }, 10.0f));
+    Testing::ResetSdks();
 }
 } // namespace

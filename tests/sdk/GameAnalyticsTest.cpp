@@ -5,8 +5,10 @@
 #include "sdk/AppAnalytics.h"
 #include "sdk/Attribution.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <thread>
 
 using Sdk::GameAnalytics;
@@ -80,7 +82,9 @@ TEST_F(GameAnalyticsTest, BrokenRemoteFileKeepsThePreviousValues)
     Pump(0.5);
     int updates = 0;
     sdk.OnRemoteConfigsUpdated.Connect([&] { ++updates; });
-    for (const char* broken : {"{oops", "[1, 2]", R"({"configs": "60"})"})
+    for (const char* broken :
+         {"{oops", "[1, 2]", R"({"configs": "60"})", R"({"configs": {"inters_cd": "1"}, "abTestingId": 5})",
+          R"({"abTestingVariantId": [1]})"})
     {
         engineLog.Clear();
         WriteRemoteConfig(broken);
@@ -90,6 +94,56 @@ TEST_F(GameAnalyticsTest, BrokenRemoteFileKeepsThePreviousValues)
         EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Warning, "remote_config.json")) << broken;
     }
     EXPECT_EQ(updates, 0);
+}
+
+// Whatever the server or the disk hands over, the game starts, warns and
+// plays on the defaults.
+TEST_F(GameAnalyticsTest, AnyShapeOfRemoteConfigGivesAWarningAndTheDefaults)
+{
+    struct Shape
+    {
+        const char* text;
+        const char* abTestingId;
+        const char* interstitialGap;
+    };
+    const Shape shapes[] = {
+        {R"({"abTestingId": 5})", "", "30"},
+        {R"({"abTestingId": ["a"], "abTestingVariantId": {"v": 1}, "configs": {"inters_cd": "60"}})", "",
+         "60"},
+        {R"({"abTestingVariantId": null, "abTestingId": "ab"})", "ab", "30"},
+        {"null", "", "30"},
+        {"5", "", "30"},
+        {R"("text")", "", "30"},
+        {R"({"configs": [1]})", "", "30"},
+        {R"({"configs": {"inters_cd": {"deep": [null]}}})", "", "30"},
+        {"", "", "30"},
+    };
+    for (const Shape& shape : shapes)
+    {
+        SCOPED_TRACE(shape.text);
+        GameAnalytics::ResetForTests();
+        engineLog.Clear();
+        WriteRemoteConfig(shape.text);
+        auto& sdk = Start();
+        EXPECT_TRUE(sdk.IsInitialized());
+        EXPECT_EQ(sdk.GetABTestingId(), shape.abTestingId);
+        EXPECT_EQ(sdk.GetRemoteConfigsValueAsString("inters_cd", "30"), shape.interstitialGap);
+        EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Warning, "remote_config.json"));
+    }
+}
+
+TEST_F(GameAnalyticsTest, ARemoteConfigThatIsNoFileIsRefusedWithoutWaitingOnIt)
+{
+    const auto path = dataDirectory / "remote_config.json";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto& sdk = Start();
+    EXPECT_TRUE(sdk.IsInitialized());
+    EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Warning, "not a regular file"));
+    std::filesystem::remove(path);
+
+    GameAnalytics::ResetForTests();
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(Start().GetRemoteConfigsValueAsString("inters_cd", "30"), "30");
 }
 
 TEST_F(GameAnalyticsTest, EventsAreWrittenAsJsonLines)

@@ -44,7 +44,7 @@ EventsObserver::Action OnLevelStartedHandler(AdsLimiter* limiter)
 }
 } // namespace
 
-AdsLimiter::AdsLimiter(RemoteConfigsHandler& handler, const AdsSettings& settings)
+void AdsLimiter::SetUp(RemoteConfigsHandler& handler, const AdsSettings& settings)
 {
     InitValues(settings);
     InitEvents();
@@ -53,6 +53,8 @@ AdsLimiter::AdsLimiter(RemoteConfigsHandler& handler, const AdsSettings& setting
 
 AdsLimiter::~AdsLimiter()
 {
+    if (!_eventsRegistered)
+        return;
     auto& bus = EventsObserver::Instance();
     bus.RemoveAction(InterHidenName(), OnInterHidenHandler(this));
     bus.RemoveAction(RewardedHidenName(), OnRewardedHidenHandler(this));
@@ -75,6 +77,7 @@ void AdsLimiter::InitValues(const AdsSettings& settings)
 
 void AdsLimiter::InitEvents()
 {
+    _eventsRegistered = true;
     auto& bus = EventsObserver::Instance();
     bus.RegisterAction(InterHidenName(), OnInterHidenHandler(this));
     bus.RegisterAction(RewardedHidenName(), OnRewardedHidenHandler(this));

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Korrin::KorrinToolKit::Runtime
 {
@@ -20,7 +22,20 @@ class AdsLimiter : public IRemoteConfig
 public:
     static constexpr const char* PlayedTimeKey = "playedTime";
 
-    AdsLimiter(RemoteConfigsHandler& handler, const AdsSettings& settings);
+    // Builds a limiter, or an override of it, and runs its set-up. The set-up
+    // calls the overridable steps, so it runs here, once the object is whole:
+    // called from a constructor, they would never reach an override.
+    template <typename T = AdsLimiter, typename... Args>
+    static std::unique_ptr<T> Create(RemoteConfigsHandler& handler, const AdsSettings& settings,
+                                     Args&&... args)
+    {
+        static_assert(std::is_base_of_v<AdsLimiter, T>);
+        auto limiter = std::make_unique<T>(std::forward<Args>(args)...);
+        limiter->SetUp(handler, settings);
+        return limiter;
+    }
+
+    AdsLimiter() = default;
     ~AdsLimiter() override;
     AdsLimiter(const AdsLimiter&) = delete;
     AdsLimiter& operator=(const AdsLimiter&) = delete;
@@ -49,6 +64,7 @@ public:
     bool lastAdIsInter() const { return _lastAdIsInter; }
 
 private:
+    void SetUp(RemoteConfigsHandler& handler, const AdsSettings& settings);
     int PlayedTime();
 
     bool _useMinLevels = true;
@@ -61,6 +77,8 @@ private:
     bool _lastAdIsInter = true;
     WallTime _lastAdTime{};
     RemoteConfigsHandler* _handler = nullptr;
+    // An override may register its own handlers instead of ours.
+    bool _eventsRegistered = false;
     // The handler keeps our update callback for good; this lets the callback
     // see that we are gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -111,9 +111,10 @@ bool IsInside(const std::filesystem::path& relative)
     return true;
 }
 
-std::optional<std::filesystem::path> Find(const std::filesystem::path& relative)
+std::optional<std::filesystem::path> Find(const std::filesystem::path& relative,
+                                          const std::vector<std::filesystem::path>& roots = Roots())
 {
-    for (const auto& root : Roots())
+    for (const auto& root : roots)
     {
         const auto candidate = root / relative;
         std::error_code ignored;
@@ -172,7 +173,28 @@ const std::vector<std::filesystem::path>& SDKSettings::SearchRoots()
     return Roots();
 }
 
+void SDKSettings::UseContentFolder(const std::filesystem::path& contentDirectory)
+{
+    Roots() = RootsFor(contentDirectory);
+}
+
+std::vector<std::filesystem::path> SDKSettings::RootsFor(const std::filesystem::path& contentDirectory)
+{
+    std::vector<std::filesystem::path> roots;
+#ifdef LONGSHOT_TOOLKIT_GENERATED_DIR
+    roots.emplace_back(LONGSHOT_TOOLKIT_GENERATED_DIR);
+#endif
+    roots.push_back(contentDirectory);
+    return roots;
+}
+
 std::unique_ptr<SDKSettings> SDKSettings::LoadFile(const std::filesystem::path& file, std::string& error)
+{
+    return LoadFile(file, error, Roots());
+}
+
+std::unique_ptr<SDKSettings> SDKSettings::LoadFile(const std::filesystem::path& file, std::string& error,
+                                                   const std::vector<std::filesystem::path>& roots)
 {
     std::ifstream in(file);
     if (!in)
@@ -246,7 +268,7 @@ std::unique_ptr<SDKSettings> SDKSettings::LoadFile(const std::filesystem::path& 
         settings->_keyFileError = "the settings name no key file (/_textKeys)";
     else if (!IsInside(textKeys))
         settings->_keyFileError = "/_textKeys must be a path inside the content folders";
-    else if (auto keyFile = Find(textKeys))
+    else if (auto keyFile = Find(textKeys, roots))
     {
         std::ifstream keyIn(*keyFile, std::ios::binary);
         std::stringstream text;
@@ -266,7 +288,21 @@ std::string SDKSettings::Validate(const std::filesystem::path& contentDirectory)
     if (!std::filesystem::is_regular_file(file, ignored))
         return file.string() + ": missing (the toolkit settings asset)";
     std::string error;
-    return LoadFile(file, error) ? std::string{} : error;
+    const auto settings = LoadFile(file, error, RootsFor(contentDirectory));
+    if (!settings)
+        return error;
+    // The key file it names must open as the game would open it, or every
+    // SDK starts without its keys. Only what is wrong is told, never a key.
+    const std::string keyFile =
+        settings->_keyFileOrigin.empty() ? std::string("/_textKeys") : settings->_keyFileOrigin;
+    if (!settings->_keyFileError.empty())
+        return file.string() + ": key file " + keyFile + ": " + settings->_keyFileError;
+    const auto plain = Encryption::TryAESDecryption(settings->_textKeys);
+    if (!plain.ok)
+        return "key file " + keyFile + ": " + plain.error;
+    if (!ParseKeys(plain.text, error))
+        return "key file " + keyFile + ": " + error;
+    return {};
 }
 
 void SDKSettings::SetKeyFileText(std::string text, std::string origin)

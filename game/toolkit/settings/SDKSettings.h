@@ -48,13 +48,17 @@ public:
     // Folders searched, in order, for the asset and for the key file it names.
     // By default: the build's generated content, then content/.
     static void SetSearchRoots(std::vector<std::filesystem::path> roots);
+    // The build's generated content, then the given content folder (the
+    // program's --content).
+    static void UseContentFolder(const std::filesystem::path& contentDirectory);
     static const std::vector<std::filesystem::path>& SearchRoots();
 
     // Reads an asset file; on failure `error` names the file, the JSON
     // pointer and what was expected.
     static std::unique_ptr<SDKSettings> LoadFile(const std::filesystem::path& file, std::string& error);
     // For content validation: what is wrong with the asset under a content
-    // folder, or empty text when it reads well.
+    // folder or with the key file it names (looked up as UseContentFolder
+    // would), or empty text when both read well.
     static std::string Validate(const std::filesystem::path& contentDirectory);
 
     const AdsSettings& adsSettings() const { return _adsSettings; }
@@ -82,6 +86,9 @@ public:
     RateUsSettings _rateUsSettings;
 
 private:
+    static std::vector<std::filesystem::path> RootsFor(const std::filesystem::path& contentDirectory);
+    static std::unique_ptr<SDKSettings> LoadFile(const std::filesystem::path& file, std::string& error,
+                                                 const std::vector<std::filesystem::path>& roots);
     std::optional<Keys> OpenKeyFile() const;
     void ReportKeyFileError(const std::string& error) const;
 

@@ -55,20 +55,26 @@ void UiScreenManager::Describe(Engine::TypeBuilder<UiScreenManager>& type)
     type.Name("UiScreenManager")
         .Field("eventSystemPrefab", &UiScreenManager::eventSystemPrefab)
         .Field("uiCamera", &UiScreenManager::uiCamera)
+        .Required()
         .Field("viewsStorage", &UiScreenManager::viewsStorage)
         .Field("dialogPopupSettings", &UiScreenManager::dialogPopupSettings);
 }
 
 void UiScreenManager::OnCreate()
 {
+    const int sceneLoad = GetEngine().Scenes().SceneLoads();
     if (Instance && Instance.Get() != this)
     {
-        Engine::Log::Info("Duplicate UiScreenManager found. Duplicate of singleton has been deleted");
+        // Every reload of the scene brings its own manager back, and the
+        // survivor stays; only a second manager in one scene is a mistake.
+        if (Instance->_sceneLoad == sceneLoad)
+            Engine::Log::Info("Duplicate UiScreenManager found. Duplicate of singleton has been deleted");
         _duplicate = true;
         GetEngine().Destroy(GetSceneObject());
         return;
     }
     Instance = this;
+    _sceneLoad = sceneLoad;
     GetSceneObject().SetSurvivesSceneLoad(true);
     if (!HasEventSystem(GetEngine()))
         CreateEventSystem();

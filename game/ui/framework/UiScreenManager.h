@@ -74,5 +74,7 @@ private:
     const DialogScreenSettings& DialogSettings();
 
     bool _duplicate = false;
+    // The scene load that built this manager.
+    int _sceneLoad = 0;
 };
 } // namespace Module::Ui

@@ -6,8 +6,9 @@
 
 namespace Engine
 {
+class ReadContext;
 template <typename T> struct TypeBuilder;
-}
+} // namespace Engine
 
 namespace Module::Ui
 {
@@ -22,5 +23,9 @@ struct ViewsStorage
     static void Describe(Engine::TypeBuilder<ViewsStorage>& type);
 
     std::vector<Engine::TemplateRef<AnimatedScreen>> animatorScreens;
+
+    // The manager finds a screen by the first template with its key, so a
+    // second template with the same key would shadow or be shadowed.
+    static void CheckKeys(const ViewsStorage& storage, Engine::ReadContext& context);
 };
 } // namespace Module::Ui

@@ -13,6 +13,9 @@
 #include "game/common/TransformPositionExtensions.h"
 #include "game/progression/GameControl.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 namespace UI
 {
 void DamageMarkerUI::Describe(Engine::TypeBuilder<DamageMarkerUI>& type)
@@ -34,6 +37,8 @@ void DamageMarkerUI::Initialize(Engine::Canvas* canvas, Entities::IReact* react)
     _canvas = canvas;
     if (Engine::Image* image = marker.Get())
         image->GetSceneObject().SetActive(false);
+    if (Engine::Image* dot = IndicatorPicture())
+        dot->GetSceneObject().SetActive(false);
     _onAttacked.Disconnect();
     // No player (a menu scene, a preview): nothing can hit, nothing to show.
     if (!react)
@@ -59,10 +64,27 @@ void DamageMarkerUI::OnAttacked()
     const glm::vec3 onCanvas = Utils::TransformPositionExtensions::WorldToUiPosition(
         shooter->GetTransform().GetPosition(), *camera, *canvas);
     place->anchoredPosition = {onCanvas.x, onCanvas.y};
-    // A screen-space canvas is centred on its own origin, so the indicator's
-    // offset from the centre is its position vector.
-    image->GetTransform().SetRotation(Engine::Math::LookRotation(onCanvas, {0.0f, 0.0f, -1.0f}));
+    // The direction comes from the camera's own axes rather than the
+    // indicator's place: a shooter behind the camera projects mirrored.
+    const glm::vec3 seen = camera->GetTransform().InverseTransformDirection(
+        shooter->GetTransform().GetPosition() - camera->GetTransform().GetPosition());
+    if (Engine::RectTransform* turned = image->GetRect())
+        turned->SetRotation(TurnToward({seen.x, seen.y}));
     Fade();
+}
+
+float DamageMarkerUI::TurnToward(glm::vec2 offset)
+{
+    if (offset.x == 0.0f && offset.y == 0.0f)
+        return 0.0f;
+    // Up turned counter-clockwise by a is (-sin a, cos a).
+    return glm::degrees(std::atan2(-offset.x, offset.y));
+}
+
+Engine::Image* DamageMarkerUI::IndicatorPicture() const
+{
+    const Engine::RectTransform* place = indicator.Get();
+    return place ? place->GetSceneObject().GetComponent<Engine::Image>() : nullptr;
 }
 
 void DamageMarkerUI::Fade()
@@ -82,7 +104,16 @@ void DamageMarkerUI::Fade()
             {
                 if (Engine::Image* shown = marker.Get())
                     shown->GetSceneObject().SetActive(false);
+                if (Engine::Image* dot = IndicatorPicture())
+                    dot->GetSceneObject().SetActive(false);
             });
+    if (Engine::Image* dot = IndicatorPicture())
+    {
+        dot->GetSceneObject().SetActive(true);
+        dot->SetAlpha(0.0f);
+        _attackedFadeSequence.Insert(0.0f, tweens.Fade(*dot, 1.0f, FadeTime))
+            .Insert(FadeTime, tweens.Fade(*dot, 0.0f, FadeTime));
+    }
 }
 
 void DamageMarkerUI::OnDestroy()

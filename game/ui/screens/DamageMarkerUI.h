@@ -8,6 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
+#include <glm/vec2.hpp>
+
 namespace Engine
 {
 template <typename T> struct TypeBuilder;
@@ -30,9 +32,16 @@ public:
 
     static constexpr float FadeTime = 0.2f;
 
+    // Its picture points up; it is turned about its pivot to point at the shooter.
     Engine::Ref<Engine::Image> marker;
-    // Placed over the shooter, in canvas units from the canvas centre.
+    // Placed over the shooter, in canvas units from the canvas centre. A
+    // picture of its own flashes with the marker.
     Engine::Ref<Engine::RectTransform> indicator;
+
+    // The marker's turn (degrees counter-clockwise from pointing up) toward a
+    // shooter seen at `offset` in the camera's own axes (x right, y up);
+    // from behind, the side it stands on still decides.
+    static float TurnToward(glm::vec2 offset);
 
     // Listens to the game controller's player.
     void Initialize(Engine::Canvas* canvas);
@@ -47,6 +56,7 @@ protected:
 private:
     void OnAttacked();
     void Fade();
+    Engine::Image* IndicatorPicture() const;
 
     Engine::Ref<Engine::Canvas> _canvas;
     Engine::Sequence _attackedFadeSequence;

@@ -32,12 +32,7 @@ float NewSkinLoad::AdmissiblePercentAdd(float start, float step)
     return start + step <= 100.0f ? step : 100.0f - start;
 }
 
-std::string NewSkinLoad::RestText(float percent)
-{
-    return Engine::NumberText::Default(percent) + "%";
-}
-
-std::string NewSkinLoad::CountText(float percent)
+std::string NewSkinLoad::PercentText(float percent)
 {
     // nearbyint rounds in the default mode: to nearest, halves to even.
     return Engine::NumberText::Integer(static_cast<std::int64_t>(std::nearbyint(percent))) + " %";
@@ -65,7 +60,7 @@ void NewSkinLoad::Start()
     }
     const float start = _fillAmount * 100.0f;
     if (Engine::Text* text = percentText.Get())
-        text->text = RestText(start);
+        text->text = PercentText(start);
 
     const Engine::SceneObject* group = holder.Get();
     if (group && !group->IsActiveInHierarchy())
@@ -115,7 +110,7 @@ void NewSkinLoad::SetPercent(float percent)
 {
     _shownPercent = percent;
     if (Engine::Text* text = percentText.Get())
-        text->text = CountText(percent);
+        text->text = PercentText(percent);
 }
 
 void NewSkinLoad::OnFillEnd()

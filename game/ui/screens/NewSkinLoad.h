@@ -53,10 +53,10 @@ public:
 
     // What a win may add from `start` percent: the step, or what is left to 100.
     static float AdmissiblePercentAdd(float start, float step);
-    // "45%": the bar at rest.
-    static std::string RestText(float percent);
-    // "60 %": the bar while counting, rounded half to even.
-    static std::string CountText(float percent);
+    // "60 %": whole percent, rounded half to even, at rest and while
+    // counting. The stored fill adds up hundredths in float, so the exact
+    // value would read "15.000001%".
+    static std::string PercentText(float percent);
 
 private:
     void LoadFill();

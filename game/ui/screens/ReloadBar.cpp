@@ -34,13 +34,13 @@ void ReloadBar::ActivateReload(float duration, std::function<void()> onComplete)
         return;
     }
     fill->SetFillAmount(0.0f);
-    // Real time, like the reload it shows: a pause or the closing slow motion
-    // must not keep the scope control away after the magazine is full.
+    // Game time: the bar stands still while the game is paused and slows
+    // with the closing slow motion, like the rest of the play field.
     _fillTween = GetEngine()
                      .Tweens()
                      .Fill(*fill, 1.0f, duration + ExtraTime)
                      .SetEase(Engine::Ease::Linear)
-                     .SetClock(Engine::TweenClock::Real)
+                     .SetClock(Engine::TweenClock::Game)
                      .OnComplete([this] { Complete(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/NumberText.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/common/FloatToUiExtension.h"
@@ -10,6 +11,7 @@
 #include "game/progression/LevelHandler.h"
 #include "game/progression/LevelSetup.h"
 #include "game/progression/MoneyHolder.h"
+#include "game/progression/ProgressStore.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/screens/NewSkinLoad.h"
 #include "sdk/Haptics.h"
@@ -93,6 +95,9 @@ float WinScreen::HeadShotBonus() const
 void WinScreen::OnNextBtnClick()
 {
     Sdk::Haptics::Play(Sdk::HapticType::Selection);
+    // With no screen between this one and the next level, the reward and the
+    // advance commit as one: a kill cannot pay a level and then replay it.
+    Engine::SaveTransaction leave(Controls::ProgressStore::Of(*this));
     if (!Leave())
         return;
     if (Controls::GameControl* game = Controls::GameControl::Instance.Get())
@@ -124,6 +129,8 @@ bool WinScreen::Leave()
 
 void WinScreen::OnHide()
 {
+    // The reward and the fill it moved commit together: paid once or not at all.
+    Engine::SaveTransaction reward(Controls::ProgressStore::Of(*this));
     if (Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get())
         money->Add(LevelReward() + HeadShotBonus());
     if (NewSkinLoad* bar = newSkinLoad.Get())

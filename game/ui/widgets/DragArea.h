@@ -12,8 +12,9 @@ template <typename T> struct TypeBuilder;
 
 namespace UI
 {
-// An edge area of the in-game screen that fades in while a finger rests on
-// it and out when the finger leaves or lifts.
+// An edge area of the in-game screen that is held while a pressed finger
+// rests on it (pressed there or slid in) and fades in meanwhile; it lets go
+// when the finger leaves or lifts. A mouse merely hovering holds nothing.
 class DragArea : public CustomButton
 {
 public:
@@ -21,9 +22,16 @@ public:
 
     Engine::Ref<Engine::Image> image;
 
+    bool IsHeld() const { return _held; }
+
+    void OnPointerDown(const Engine::PointerEvent& event) override;
     void OnPointerUp(const Engine::PointerEvent& event) override;
     void OnPointerEnter(const Engine::PointerEvent& event) override;
     void OnPointerExit(const Engine::PointerEvent& event) override;
+    // The finger was pressed elsewhere and lifted here.
+    void OnDrop(const Engine::PointerEvent& event) override;
+    // A hidden area hears no lift: it lets go when it goes.
+    void OnDisable() override;
 
     static constexpr float ShownAlpha = 0.5f;
     static constexpr float FadeTime = 0.5f;
@@ -31,7 +39,9 @@ public:
 private:
     // Kills a running fade so the new one starts from the alpha reached.
     void Fade(float alpha);
+    void Hold();
 
     Engine::Tween _fadeTween;
+    bool _held = false;
 };
 } // namespace UI

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameTypes.h"
 
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,8 @@ protected:
     void SetUp() override
     {
         Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+        // Scenery carries the game's hit receivers.
+        RegisterGameTypes(Engine::TypeRegistry::Global());
         window = Engine::Window::Create({"content", Width, Height, true, false, false});
         if (!window)
             GTEST_SKIP() << "no OpenGL context on this machine";

@@ -42,6 +42,32 @@ TEST_F(EffectsTest, StoppedParticlesLiveOutTheirLifetime)
     EXPECT_FALSE(fx->IsPlaying());
 }
 
+// An effect of several systems (sparks with dust below them) plays and stops
+// whole; an inactive part stays out of it.
+TEST_F(EffectsTest, PlayingAnEffectPlaysTheSystemsBelowIt)
+{
+    auto* sparks = engine.CreateObject("Sparks").AddComponent<Engine::ParticleSystem>();
+    Engine::SceneObject& dustObject = engine.CreateObject("Dust");
+    dustObject.GetTransform().SetParent(&sparks->GetTransform(), false);
+    auto* dust = dustObject.AddComponent<Engine::ParticleSystem>();
+    dust->looping = true;
+    Engine::SceneObject& offObject = engine.CreateObject("Off");
+    offObject.GetTransform().SetParent(&dustObject.GetTransform(), false);
+    auto* off = offObject.AddComponent<Engine::ParticleSystem>();
+    offObject.SetActive(false);
+
+    sparks->Play();
+    EXPECT_TRUE(dust->IsEmitting());
+    EXPECT_GT(dust->ParticleCount(), 0);
+    EXPECT_FALSE(off->IsEmitting());
+    dust->Stop();
+    EXPECT_TRUE(sparks->IsEmitting()) << "a part stops alone";
+    sparks->Play();
+    sparks->Stop(true);
+    EXPECT_FALSE(dust->IsEmitting());
+    EXPECT_EQ(dust->ParticleCount(), 0);
+}
+
 TEST_F(EffectsTest, ParticlesSimulateInGameTimeAndRespectTheMaximum)
 {
     auto* fx = engine.CreateObject("Burst").AddComponent<Engine::ParticleSystem>();

@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sqlite3.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -315,5 +316,197 @@ TEST(StorageDatabase, InMemoryStoresAreSeparate)
     first.Save("Keys", 2);
     EXPECT_FALSE(first.IsPersistent());
     EXPECT_EQ(second.Load("Keys", 0), 0);
+}
+
+struct OddFile
+{
+    const char* name; // under the data folder
+    const char* kind;
+};
+
+void PrintTo(const OddFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class OddSaveFile : public ::testing::TestWithParam<OddFile>
+{
+};
+
+// SQLite would wait on a pipe for ever; none of these is the player's data to
+// move aside either.
+TEST_P(OddSaveFile, IsRefusedWithItsKindNamedAndPlayGoesOnInMemory)
+{
+    StorageTest::TempDirectory dir;
+    {
+        SaveStore store(StorageDatabase::Open(dir.Path()));
+        store.Save("LevelIndex", 6);
+    }
+    const auto odd = dir.Path() / GetParam().name;
+    fs::remove(odd);
+    if (std::string(GetParam().kind) == "a named pipe")
+        ASSERT_EQ(mkfifo(odd.c_str(), 0600), 0);
+    else
+        fs::create_directory(odd);
+
+    LogCapture log;
+    auto database = StorageDatabase::Open(dir.Path());
+    EXPECT_FALSE(database->IsPersistent());
+    EXPECT_NE(database->Notice().find(odd.string() + " is " + GetParam().kind), std::string::npos)
+        << database->Notice();
+    EXPECT_NE(database->Notice().find("in memory only"), std::string::npos);
+    SaveStore store(database);
+    store.Save("Keys", 2);
+    EXPECT_EQ(store.Load("Keys", 0), 2);
+    EXPECT_TRUE(fs::exists(odd)) << "left where it was";
+    EXPECT_TRUE(KeptFiles(dir.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, OddSaveFile,
+                         ::testing::Values(OddFile{"longshot.db", "a named pipe"},
+                                           OddFile{"longshot.db-wal", "a named pipe"},
+                                           OddFile{"longshot.db", "a folder"}));
+
+// Two copies of the game making their first start at the same moment, many
+// times over: each ends up on the one complete database (never a file
+// without tables, never in memory), and neither replaces the other's file.
+TEST(StorageDatabase, TwoFirstStartsAtOnceShareOneCompleteDatabase)
+{
+    for (int round = 0; round < 40; ++round)
+    {
+        StorageTest::TempDirectory dir;
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            children[i] = fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0)
+            {
+                close(go[1]);
+                char byte = 0;
+                // Both start together once the parent closes the pipe.
+                if (read(go[0], &byte, 1) < 0)
+                    _exit(3);
+                Engine::Log::SetMinimumLevel(LogLevel::Error);
+                auto database = StorageDatabase::Open(dir.Path());
+                SaveStore store(database);
+                store.Save("copy" + std::to_string(i), 1);
+                _exit(database->IsPersistent() ? 0 : 1);
+            }
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t child : children)
+        {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": in memory";
+        }
+        SaveStore reopened(StorageDatabase::Open(dir.Path()));
+        EXPECT_EQ(reopened.Load("copy0", 0) + reopened.Load("copy1", 0), 2) << "round " << round;
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.Path()))
+            names.push_back(entry.path().filename().string());
+        for (const std::string& name : names)
+            EXPECT_EQ(name.find(".new"), std::string::npos) << "round " << round << ": left " << name;
+    }
+}
+
+// Ten commits left in the log, as a game killed after them leaves it.
+void CommitsLeftInTheLog(const fs::path& dir)
+{
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        Engine::Log::SetMinimumLevel(LogLevel::Error);
+        SaveStore store(StorageDatabase::Open(dir));
+        for (int i = 0; i < 10; ++i)
+            store.Save("k" + std::to_string(i), i + 1);
+        _exit(0); // no close, so no checkpoint: everything stays in the log
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+}
+
+int CommitsRead(const SaveStore& store)
+{
+    int read = 0;
+    for (int i = 0; i < 10; ++i)
+        read += store.Load("k" + std::to_string(i), 0) == i + 1 ? 1 : 0;
+    return read;
+}
+
+std::vector<fs::path> KeptLogs(const fs::path& dir)
+{
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().starts_with("longshot.db-wal.corrupt-"))
+            kept.push_back(entry.path());
+    return kept;
+}
+
+TEST(StorageDatabase, ADamagedLogIsKeptAsideByteForByteAndSaidSo)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    const fs::path wal = dir.Path() / "longshot.db-wal";
+    std::string bytes = ReadBytes(wal);
+    const std::size_t frame = 24 + 4096;
+    ASSERT_GT(bytes.size(), 32 + 8 * frame) << "the commits are in the log";
+    bytes[32 + 4 * frame + 24 + 100] ^= 0x5a; // a page in the middle of the log
+    WriteBytes(wal, bytes);
+
+    LogCapture log;
+    auto database = StorageDatabase::Open(dir.Path());
+    EXPECT_TRUE(database->IsPersistent());
+    EXPECT_NE(
+        database->Notice().find("The save log " + wal.string() + " is damaged (frame 5 fails its checksum"),
+        std::string::npos)
+        << database->Notice();
+    const auto kept = KeptLogs(dir.Path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(ReadBytes(kept[0]) == bytes) << "kept exactly as found";
+    SaveStore store(database);
+    EXPECT_GE(CommitsRead(store), 1) << "the commits before the damage are read";
+    EXPECT_LT(CommitsRead(store), 10);
+}
+
+// A kill leaves a last frame cut short; that is the log working as meant.
+TEST(StorageDatabase, ALogCutShortByAKillIsNoDamage)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    const fs::path wal = dir.Path() / "longshot.db-wal";
+    const std::string bytes = ReadBytes(wal);
+    WriteBytes(wal, bytes.substr(0, bytes.size() - 1000));
+    LogCapture log;
+    auto database = StorageDatabase::Open(dir.Path());
+    EXPECT_EQ(database->Notice(), "");
+    EXPECT_TRUE(KeptLogs(dir.Path()).empty());
+    SaveStore store(database);
+    EXPECT_EQ(CommitsRead(store), 9);
+}
+
+TEST(StorageDatabase, AReadOnlyFolderWithALogAndNoSharedMemoryIsReadWithItsLog)
+{
+    StorageTest::TempDirectory dir;
+    CommitsLeftInTheLog(dir.Path());
+    fs::remove(dir.Path() / "longshot.db-shm");
+    ASSERT_TRUE(fs::exists(dir.Path() / "longshot.db-wal"));
+    const std::string report = InReadOnlyDirectory(
+        dir.Path(),
+        [&]() -> std::string
+        {
+            LogCapture log;
+            auto database = StorageDatabase::Open(dir.Path());
+            SaveStore store(database);
+            if (database->IsPersistent())
+                return "the store claims to be on disk";
+            const int read = CommitsRead(store);
+            return read == 10 ? "" : std::to_string(read) + " of the 10 commits were read";
+        });
+    EXPECT_EQ(report, "");
 }
 } // namespace

@@ -12,9 +12,32 @@
 #include "engine/ui/UiSystem.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
+// Writes each pointer event it gets as "<object> <event>", with "+" when the
+// button was held.
+class PointerLog : public Engine::Component, public Engine::PointerHandler
+{
+public:
+    explicit PointerLog(std::vector<std::string>& lines) : _lines(lines) {}
+    void OnPointerDown(const Engine::PointerEvent& e) override { Write("down", e); }
+    void OnPointerUp(const Engine::PointerEvent& e) override { Write("up", e); }
+    void OnPointerEnter(const Engine::PointerEvent& e) override { Write("enter", e); }
+    void OnPointerExit(const Engine::PointerEvent& e) override { Write("exit", e); }
+    void OnPointerClick(const Engine::PointerEvent& e) override { Write("click", e); }
+    void OnDrop(const Engine::PointerEvent& e) override { Write("drop", e); }
+
+private:
+    void Write(const char* what, const Engine::PointerEvent& e)
+    {
+        _lines.push_back(GetName() + " " + what + (e.pressed ? "+" : ""));
+    }
+    std::vector<std::string>& _lines;
+};
+
 class UiTest : public ::testing::Test
 {
 protected:
@@ -167,6 +190,41 @@ TEST_F(UiTest, AnchorsPlaceWidgetsInPortraitAndLandscape)
 
 namespace
 {
+// A bar turned a quarter turn stands upright: hits follow the turned shape,
+// a child turns with it about the bar's pivot, and the bounds cover it.
+TEST_F(UiTest, ATurnedRectangleIsHitWhereItIsDrawn)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    Engine::Image& bar = MakeImage(canvas, "Bar");
+    auto* barRect = bar.GetRect();
+    barRect->sizeDelta = {400.0f, 40.0f};
+    Engine::Image& tip = MakeImage(bar, "Tip");
+    tip.GetRect()->sizeDelta = {20.0f, 20.0f};
+    tip.GetRect()->anchoredPosition = {150.0f, 0.0f};
+    Frames(1);
+    const float scale = canvas.ScaleFactor();
+    const glm::vec2 centre{540.0f, 960.0f};
+    const glm::vec2 along = glm::vec2(150.0f, 0.0f) * scale, across = glm::vec2(0.0f, 150.0f) * scale;
+    EXPECT_TRUE(barRect->ContainsScreenPoint(centre + along));
+    EXPECT_FALSE(barRect->ContainsScreenPoint(centre + across));
+
+    barRect->SetRotation(90.0f);
+    EXPECT_NEAR(barRect->GetRotation(), 90.0f, 1e-3f);
+    std::vector<Engine::UiRaycastResult> hits;
+    events->RaycastAll(centre + across * 0.5f, hits);
+    ASSERT_EQ(hits.size(), 1u) << "the turned bar now reaches up";
+    EXPECT_EQ(hits[0].graphic, &bar);
+    events->RaycastAll(centre + along * 0.5f, hits);
+    EXPECT_TRUE(hits.empty()) << "and no longer sideways";
+    EXPECT_TRUE(tip.GetRect()->ContainsScreenPoint(centre + across)) << "the child turns with its parent";
+    EXPECT_FALSE(tip.GetRect()->ContainsScreenPoint(centre + along));
+
+    const Engine::Rect bounds = barRect->GetScreenRect();
+    EXPECT_NEAR(bounds.Width(), 40.0f * scale, 0.01f);
+    EXPECT_NEAR(bounds.Height(), 400.0f * scale, 0.01f);
+    EXPECT_NEAR(bounds.Center().x, centre.x, 0.01f);
+}
+
 TEST_F(UiTest, ChangingASortingOrderRestacksTheCanvases)
 {
     Engine::Canvas& a = MakeCanvas(0);
@@ -178,5 +236,43 @@ TEST_F(UiTest, ChangingASortingOrderRestacksTheCanvases)
     events->RaycastAll({540.0f, 960.0f}, hits);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].graphic, &underA);
+}
+// What a widget needs to act only while a finger is on it: whether the
+// button is held with each event, and word of a lift over it when the press
+// began elsewhere.
+TEST_F(UiTest, HandlersHearWhetherThePointerIsPressedAndOfALiftOverThem)
+{
+    Engine::Canvas& canvas = MakeCanvas(0);
+    std::vector<std::string> heard;
+    Engine::Image& left = MakeImage(canvas, "A");
+    left.GetSceneObject().GetComponent<Engine::RectTransform>()->anchoredPosition = {-300.0f, 0.0f};
+    left.GetSceneObject().AddComponent<PointerLog>(heard);
+    Engine::Image& right = MakeImage(canvas, "B");
+    right.GetSceneObject().GetComponent<Engine::RectTransform>()->anchoredPosition = {300.0f, 0.0f};
+    right.GetSceneObject().AddComponent<PointerLog>(heard);
+    const glm::vec2 onA{240.0f, 960.0f}, onB{840.0f, 960.0f}, between{540.0f, 960.0f};
+
+    pointer.DragTo(onA, 1).Hold(1).DragTo(between, 1).Hold(1);
+    Frames(4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A enter", "A exit"})) << "hovering";
+
+    heard.clear();
+    pointer.Press(onA).Hold(1).DragTo(onB, 1).Hold(1).Release().Hold(1);
+    Frames(6);
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"A enter+", "A down+", "A exit+", "B enter+", "A up", "B drop"}))
+        << "pressed on A, slid onto B and lifted there";
+
+    heard.clear();
+    pointer.DragTo(between, 1).Press(between).DragTo(onB, 1).DragTo(onA, 1).Release().Hold(1);
+    Frames(6);
+    EXPECT_EQ(heard, (std::vector<std::string>{"B exit", "B enter+", "B exit+", "A enter+", "A drop"}))
+        << "pressed on nothing: the drop still reaches the handler under the lift";
+
+    heard.clear();
+    pointer.Press(onA).Release().Hold(1);
+    Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A down+", "A up", "A click"}))
+        << "no drop on the pressed one";
 }
 } // namespace

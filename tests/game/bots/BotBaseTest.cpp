@@ -89,7 +89,7 @@ TEST_F(BotBaseTest, ExplosionKillsABotThatWasNeverHit)
     Listen(bot);
     bot.base->Explode({5, 0, 0});
     EXPECT_EQ(events, std::vector<std::string>{"die zone-off parts-off"});
-    EXPECT_EQ(bot.react->HitPoint(), glm::vec3(0.0f)) << "the death throw starts from the origin";
+    EXPECT_EQ(bot.react->HitPoint(), glm::vec3(5, 0, 0)) << "the death throw starts from the blast";
 }
 
 TEST_F(BotBaseTest, WinAndLossFreezeEveryLivingBot)
@@ -131,6 +131,7 @@ TEST_F(BotBaseTest, FocusOutlinesTheBodyButNotTheWeaponUntilDeath)
     EXPECT_EQ(&rim->GetSceneObject(), &rig);
     EXPECT_EQ(rim->color, glm::vec4(1.0f, 0.0f, 0.13f, 1.0f));
     EXPECT_EQ(rim->skipTag, "Weapon");
+    EXPECT_EQ(rim->width, 1.0f);
     EXPECT_EQ(gun.GetComponent<Engine::Outline>(), nullptr);
 
     bot.body->Attacked(100.0f, {0, 1, 0});
@@ -158,6 +159,28 @@ TEST_F(BotBaseTest, EnemyOpensFireAfterTheAlertOrAtTheEndOfItsRun)
         ASSERT_EQ(started.size(), 1u) << (c.runs ? "runner" : "stayer");
         EXPECT_GE(started[0] - alertedAt, c.from);
         EXPECT_LE(started[0] - alertedAt, c.to);
+        engine.Destroy(bot.base->GetSceneObject());
+        engine.Destroy(passing);
+        Step();
+    }
+}
+
+TEST_F(BotBaseTest, TheLevelsEndCancelsAnAlertsPendingStartOfFire)
+{
+    for (bool win : {true, false})
+    {
+        Bot bot = MakeBot<Bots::EnemyBase>(win ? "Winner" : "Loser", RunPath(false));
+        Step();
+        int started = 0;
+        auto connection =
+            static_cast<Bots::EnemyBase*>(bot.base)->Shoot()->OnShootStart.Subscribe([&] { ++started; });
+        Engine::SceneObject& passing = CreateObject("Passing");
+        passing.SetTag("Bullet");
+        bot.zone->OnTriggerEnter(*passing.AddComponent<Engine::BoxCollider>());
+        StepSeconds(0.1f, 0.01f);
+        (win ? game->OnWin : game->OnLose).Raise();
+        StepSeconds(2.0f, 0.01f);
+        EXPECT_EQ(started, 0) << (win ? "won" : "lost") << ": alerted 0.1 s before the end";
         engine.Destroy(bot.base->GetSceneObject());
         engine.Destroy(passing);
         Step();

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Transform.h"
 #include "game/bots/BotBase.h"
@@ -132,5 +133,29 @@ TEST_F(BotTemplatesTest, ShippedBotsWireThemselvesAndDie)
         engine.Destroy(passing);
         StepSeconds(2.0f);
     }
+}
+// The shipped citizen calls for help while it idles, and stops once it has
+// been alerted.
+TEST_F(BotTemplatesTest, TheShippedCitizenCallsForHelpUntilItIsAlerted)
+{
+    auto source = content.LoadTemplate("templates/bots/Citizen.json");
+    ASSERT_NE(source, nullptr);
+    Engine::SceneObject* root = source->Instantiate(engine, nullptr);
+    auto* citizen = root->GetComponent<Bots::BotCitizen>();
+    ASSERT_NE(citizen, nullptr);
+    Engine::ParticleSystem* help = citizen->helpFX.Get();
+    ASSERT_NE(help, nullptr) << "the help call is wired";
+    StepSeconds(2.0f);
+    EXPECT_TRUE(help->IsEmitting()) << "idle: calling for help";
+    EXPECT_GT(help->ParticleCount(), 0);
+    EXPECT_GT(help->GetTransform().GetPosition().y, 2.0f) << "above the head";
+    for (const Engine::Particle& p : help->Particles())
+        EXPECT_GT(p.velocity.y, 0.0f) << "the call rises";
+
+    Engine::SceneObject& passing = CreateObject("Passing");
+    passing.SetTag("Bullet");
+    citizen->React()->reactZone->OnTriggerEnter(*passing.AddComponent<Engine::BoxCollider>());
+    StepSeconds(2.0f);
+    EXPECT_FALSE(help->IsPlaying()) << "alerted: the call stops";
 }
 } // namespace

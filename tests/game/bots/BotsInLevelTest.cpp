@@ -167,6 +167,7 @@ TEST_F(BotsInLevelTest, ABarrelBlastKillsInItsRangeAndSetsOffTheNextBarrel)
     Engine::SceneObject* barrel = Named("Barrel");
     Engine::SceneObject* barrel2 = Named("Barrel_2");
     ASSERT_TRUE(barrel && barrel2);
+    const glm::vec3 hipsBefore = Part(*enemy2, "Character/Hips")->GetTransform().GetPosition();
     FireAt(barrel->GetTransform().GetPosition() + glm::vec3(0.0f, 0.5f, 0.0f));
     StepSeconds(0.3f);
     EXPECT_TRUE(HasExploded(*barrel));
@@ -176,8 +177,11 @@ TEST_F(BotsInLevelTest, ABarrelBlastKillsInItsRangeAndSetsOffTheNextBarrel)
     EXPECT_FALSE(citizen->Health()->IsDead());
     EXPECT_FALSE(enemy2->GetComponent<Entities::RagdollController>()->anim->IsEnabled());
     StepSeconds(2.0f);
-    EXPECT_GT(Part(*enemy2, "Character/Hips")->GetTransform().GetPosition().y, 0.1f)
-        << "not through the ground";
+    const glm::vec3 hipsAfter = Part(*enemy2, "Character/Hips")->GetTransform().GetPosition();
+    EXPECT_GT(hipsAfter.y, 0.1f) << "not through the ground";
+    const glm::vec3 away = hipsBefore - barrel2->GetTransform().GetPosition();
+    const glm::vec3 moved = hipsAfter - hipsBefore;
+    EXPECT_GT(away.x * moved.x + away.z * moved.z, 0.0f) << "thrown away from the blast that killed it";
     EXPECT_EQ(game->State(), GameState::InGame);
 }
 

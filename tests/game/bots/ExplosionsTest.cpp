@@ -23,7 +23,12 @@ class RecordingAttackable : public Engine::Component, public Entities::IAttackab
 {
 public:
     std::vector<float> damages;
-    void Attacked(float damage, glm::vec3 /*hitPoint*/) override { damages.push_back(damage); }
+    std::vector<glm::vec3> hitPoints;
+    void Attacked(float damage, glm::vec3 hitPoint) override
+    {
+        damages.push_back(damage);
+        hitPoints.push_back(hitPoint);
+    }
 };
 
 class ExplosionsTest : public BotsContentWorld
@@ -110,6 +115,12 @@ TEST_F(ExplosionsTest, OuterRingDamageGrowsWithHorizontalDistance)
             c.expected < 0 ? std::vector<float>{} : std::vector<float>{static_cast<float>(c.expected)};
         EXPECT_EQ(Damages(target), expected) << "at " << c.position.x << ", " << c.position.z;
     }
+    // Struck on the side that faces the blast.
+    Engine::SceneObject& side = AddTarget({4.0f, 0.0f, 0.0f}, "Attackable");
+    ring->OnCustomTriggerEnter.Raise(*side.GetComponent<Engine::Collider>());
+    ASSERT_EQ(side.GetComponent<RecordingAttackable>()->hitPoints.size(), 1u);
+    const glm::vec3 struck = side.GetComponent<RecordingAttackable>()->hitPoints[0];
+    EXPECT_NEAR(struck.x, 3.85f, 1e-3f);
     EXPECT_FLOAT_EQ(barrel.aoe->GetDamageByDistance(0.6f), 68.0f);
     EXPECT_FLOAT_EQ(barrel.aoe->GetDamageByDistance(0.0f), 20.0f);
 }

@@ -6,6 +6,7 @@
 #include "tests/game/combat/ShooterFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -154,6 +155,33 @@ TEST_F(PlayerShootTest, ReloadRunsOnTheRealClockWhileGameTimeIsSlowed)
     StepSeconds(0.15f);
     EXPECT_EQ(shoot->Ammo(), 1) << "the reload followed the slowed game clock";
     EXPECT_TRUE(shoot->CanShoot());
+}
+
+TEST_F(PlayerShootTest, EquippingSetsTheZoomTimeFromTheWeaponsAimSpeed)
+{
+    MakeScope();
+    std::vector<float> durations;
+    Controls::ScopeController::OnUpgradeSwitchDuration.Subscribe([&](float seconds)
+                                                                 { durations.push_back(seconds); });
+    MakePlayer({});
+    ASSERT_EQ(durations.size(), 1u);
+    EXPECT_FLOAT_EQ(durations[0], config->AimSpeed());
+    EXPECT_GT(durations[0], 0.0f);
+}
+
+TEST_F(PlayerShootTest, TheProjectileFliesOnThePlayersLayer)
+{
+    MakePlayer({});
+    constexpr int PlayerLayer = 9;
+    shoot->GetSceneObject().SetLayer(PlayerLayer);
+    shoot->Shoot();
+    const auto bullets = engine.Scenes().FindObjectsOfType<Weapons::Bullet>(true);
+    ASSERT_EQ(bullets.size(), 1u);
+    Engine::SceneObject& bullet = bullets[0]->GetSceneObject();
+    EXPECT_EQ(bullet.GetLayer(), PlayerLayer);
+    ASSERT_FALSE(bullet.GetTransform().GetChildren().empty());
+    for (const Engine::Transform* part : bullet.GetTransform().GetChildren())
+        EXPECT_EQ(part->GetSceneObject().GetLayer(), PlayerLayer) << part->GetSceneObject().GetName();
 }
 
 TEST_F(PlayerShootTest, MissSpendsACartridgeAndShowsNoImpact)

@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedPointer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/combat/Character.h"
 #include "game/combat/InputHandler.h"
 #include "game/combat/ScopeController.h"
@@ -11,11 +12,14 @@
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "tests/support/TestWorld.h"
 
+#include <cmath>
 #include <string>
 
 namespace
 {
 constexpr float Dt = 1.0f / 60.0f;
+// The fixture's window is a portrait phone; the turn is by screen heights.
+constexpr float ScreenHeight = 1280.0f;
 
 float Pitch(const Engine::Transform& t)
 {
@@ -36,6 +40,7 @@ protected:
           input(engine.AddSystem<Engine::Input>(Engine::FramePhase::Input))
     {
         input.SetSource(&pointer);
+        Engine::UiSystem::Of(engine).screenSize = {720.0f, ScreenHeight};
         Controls::InputHandler::ResetInstance();
         UI::DragAreaHolder::ResetInstance();
         CreateWith<Controls::InputHandler>("Input").Toggle(true);
@@ -163,10 +168,9 @@ TEST_F(RotateControllerTest, ScopedViewTurnsAtAQuarterAndFollowsTheFingerExactly
 {
     Boot();
     HoldFingerScoped();
-    // 50 pixels a frame reads 5 on the axis: the largest accepted.
     pointer.DragTo({450, 350}, 1).Hold(1);
     Step(2);
-    const float step = 1.5f * 0.5f * 5.0f * Dt;
+    const float step = 1.5f * 0.5f * 50.0f / ScreenHeight;
     EXPECT_NEAR(Yaw(*pivot), step, 1e-4f);
     EXPECT_NEAR(Pitch(*pivot), -step, 1e-4f) << "moving up turns the view up";
 }
@@ -176,7 +180,7 @@ TEST_F(RotateControllerTest, InertiaEasesTowardsTheTargetAndScopeSnapsToIt)
     Boot();
     pointer.Press({400, 300}).DragTo({900, 300}, 10).Hold(5).Release();
     Step(11);
-    const float target = 10 * 1.5f * 2.0f * 5.0f * Dt;
+    const float target = 1.5f * 2.0f * 500.0f / ScreenHeight;
     const float eased = Yaw(*pivot);
     EXPECT_GT(eased, 0.0f);
     EXPECT_LT(eased, target - 0.1f) << "still easing";
@@ -194,6 +198,62 @@ TEST_F(RotateControllerTest, InertiaEasesTowardsTheTargetAndScopeSnapsToIt)
 
     Controls::ScopeController::SwitchScope.Raise(false);
     EXPECT_TRUE(controller->InertiaOn());
+}
+
+// The same swipe, as a share of the screen, turns the view as far whatever
+// the window and the frame rate: a quarter of the screen's height across and
+// a tenth up, in a quarter of a second, eased in with inertia.
+TEST_F(RotateControllerTest, TheTurnIsByTheDistanceDraggedNotByTheFrameRate)
+{
+    struct Case
+    {
+        const char* name;
+        glm::vec2 screen;
+        float dt;
+    };
+    const Case cases[] = {
+        {"portrait at 60", {720, 1280}, 1.0f / 60.0f},
+        {"portrait at 30", {720, 1280}, 1.0f / 30.0f},
+        {"landscape at 60", {1280, 720}, 1.0f / 60.0f},
+        {"landscape at 30", {1280, 720}, 1.0f / 30.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Engine::UiSystem::Of(engine).screenSize = c.screen;
+        Boot();
+        const glm::vec2 from = 0.5f * c.screen;
+        const int frames = static_cast<int>(std::lround(0.25f / c.dt));
+        pointer.Press(from).DragTo(from + glm::vec2(0.25f, 0.1f) * c.screen.y, frames).Release();
+        Step(frames + 2, c.dt);
+        Step(static_cast<int>(std::lround(3.0f / c.dt)), c.dt);
+        EXPECT_NEAR(Yaw(*pivot), 0.25f * 1.5f * 2.0f, 1e-3f) << c.name;
+        EXPECT_NEAR(Pitch(*pivot), -0.1f * 1.5f * 2.0f, 1e-3f) << c.name;
+    }
+}
+
+// A quick real swipe (600 pixels at 60 a frame on a 720 pixel high window)
+// turns the view; a finger that lands elsewhere in one frame turns nothing;
+// nor does a drag over the paused game.
+TEST_F(RotateControllerTest, QuickSwipesTurnJumpsAndPausedDragsDoNot)
+{
+    Engine::UiSystem::Of(engine).screenSize = {1280, 720};
+    Boot();
+    HoldFingerScoped();
+    pointer.DragTo({1000, 300}, 10).Hold(1);
+    Step(12);
+    const float swiped = Yaw(*pivot);
+    EXPECT_NEAR(swiped, 1.5f * 0.5f * 600.0f / 720.0f, 1e-3f) << "600 pixels, 60 a frame";
+
+    pointer.DragTo({600, 300}, 1).Hold(2);
+    Step(3);
+    EXPECT_NEAR(Yaw(*pivot), swiped, 1e-4f) << "a 400 pixel jump from a resting finger";
+
+    engine.time.timeScale = 0.0f;
+    pointer.DragTo({800, 300}, 10).Hold(1);
+    Step(11);
+    engine.time.timeScale = 1.0f;
+    Step(2);
+    EXPECT_NEAR(Yaw(*pivot), swiped, 1e-4f) << "dragged while paused";
 }
 
 TEST_F(RotateControllerTest, DragAreasTurnTheView)

@@ -1,6 +1,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/combat/DamageZone.h"
+#include "game/combat/FxSettings.h"
 #include "game/combat/IExplosible.h"
 #include "game/combat/PlayerBase.h"
 #include "game/combat/PlayerReact.h"
@@ -9,6 +11,9 @@
 #include "tests/game/combat/ShooterFixture.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -77,6 +82,32 @@ protected:
             break;
         }
         return "EnemyBullet";
+    }
+
+    // Uses the shipped effect settings from the next MakeManager on.
+    void UseShippedEffects()
+    {
+        settings = content.LoadAsset<SO::FxSettings>("effects/FxSettings.json");
+        ASSERT_NE(settings, nullptr);
+    }
+
+    // The root objects of the effects playing now, by the effect's name.
+    std::vector<Engine::ParticleSystem*> PlayingEffects(const std::string& name)
+    {
+        std::vector<Engine::ParticleSystem*> playing;
+        for (auto* effect : engine.Scenes().FindObjectsOfType<Engine::ParticleSystem>(false))
+            if (effect->IsEmitting() && effect->GetSceneObject().GetName() == name &&
+                !effect->GetTransform().GetParent())
+                playing.push_back(effect);
+        return playing;
+    }
+
+    std::shared_ptr<const SO::WeaponData> FirstOfCategory(WeaponCategory category)
+    {
+        for (const auto& data : Catalogue())
+            if (data->category == category)
+                return data;
+        return nullptr;
     }
 
     // The shipped player template, made in the scene; null when it does not load.
@@ -268,5 +299,81 @@ TEST_F(WeaponContentTest, EachShotPassesThroughAZoneOnItsLineOnceAlsoWhenItsProj
         EXPECT_EQ(counter->enters, shot);
     }
     EXPECT_EQ(BulletCount(), 1u);
+}
+// A sniper shot into shipped scenery shows the scenery's own impact where the
+// shot landed: stone off a wall, wood off a crate, sparks off a container.
+TEST_F(WeaponContentTest, ShotsIntoSceneryShowTheirImpactWhereTheyLand)
+{
+    struct Case
+    {
+        const char* scenery;
+        glm::vec3 position;
+        const char* effect;
+        float faceZ; // where the shot along +z meets it
+    };
+    UseShippedEffects();
+    MakeManager();
+    const auto sniper = FirstOfCategory(WeaponCategory::Sniper);
+    ASSERT_TRUE(sniper);
+    for (const Case& c :
+         {Case{"templates/scenery/City/BuildingTall.json", {0, -5, 20}, "StoneShoot", 15.0f},
+          Case{"templates/scenery/City/Crate.json", {0, -0.6f, 10}, "WoodShoot", 9.4f},
+          Case{"templates/scenery/Harbour/ContainerRed.json", {0, -1.3f, 12}, "MetalShoot", 10.8f},
+          Case{"templates/scenery/Desert/Wall.json", {0, -1, 8}, "StoneShoot", 7.7f}})
+    {
+        SCOPED_TRACE(c.scenery);
+        auto source = content.LoadTemplate(c.scenery);
+        ASSERT_NE(source, nullptr);
+        Engine::SceneObject* scenery = Engine::Instantiate(engine, *source, nullptr);
+        scenery->GetTransform().SetPosition(c.position);
+        MakePlayer({});
+        config = std::make_unique<Weapons::WeaponConfig>(sniper);
+        shoot->ChangeWeapon(*config);
+        Step(2);
+
+        shoot->Shoot();
+        std::vector<Engine::ParticleSystem*> impacts;
+        for (int frame = 0; frame < 60 && impacts.empty(); ++frame)
+        {
+            Step();
+            impacts = PlayingEffects(c.effect);
+        }
+        ASSERT_EQ(impacts.size(), 1u) << "no " << c.effect << " where the shot landed";
+        const glm::vec3 at = impacts[0]->GetTransform().GetPosition();
+        EXPECT_NEAR(at.x, 0.0f, 0.05f);
+        EXPECT_NEAR(at.y, 0.0f, 0.05f);
+        EXPECT_NEAR(at.z, c.faceZ, 0.05f) << "on the face the shot met";
+        // Toward the shooter, or the chips fly into the wall and stay hidden.
+        EXPECT_LT(impacts[0]->GetTransform().Forward().z, 0.0f);
+
+        DestroyAllObjects();
+        Step();
+        MakeManager();
+    }
+}
+
+// A rocket draws one explosion: its own, not a second one for its arrival.
+TEST_F(WeaponContentTest, ARocketDrawsItsExplosionOnce)
+{
+    UseShippedEffects();
+    MakeManager();
+    const auto launcher = FirstOfCategory(WeaponCategory::Rocket);
+    ASSERT_TRUE(launcher);
+    MakePlayer({});
+    config = std::make_unique<Weapons::WeaponConfig>(launcher);
+    shoot->ChangeWeapon(*config);
+    MakeTarget({0.0f, 0.0f, 12.0f});
+    Step();
+
+    shoot->Shoot();
+    std::set<Engine::ParticleSystem*> explosions;
+    for (float t = 0.0f; t < launcher->explodeDelay + 1.5f; t += 1.0f / 60.0f)
+    {
+        Step();
+        for (Engine::ParticleSystem* effect : PlayingEffects("RocketExplosion"))
+            explosions.insert(effect);
+    }
+    EXPECT_EQ(explosions.size(), 1u);
+    EXPECT_EQ(damages.size(), 1u);
 }
 } // namespace

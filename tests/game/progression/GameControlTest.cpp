@@ -4,15 +4,29 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "game/bots/BotsHolder.h"
 #include "game/combat/CameraController.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/progression/GameLabels.h"
 #include "game/progression/MissionsSystem.h"
 #include "game/progression/SaveKeys.h"
+#include "game/toolkit/KorrinToolKit.h"
+#include "game/toolkit/core/ManualWallClock.h"
+#include "game/toolkit/core/MemoryPreferences.h"
+#include "game/toolkit/core/ToolkitPreferences.h"
+#include "game/toolkit/core/WallClock.h"
+#include "game/toolkit/settings/Encryption.h"
+#include "game/toolkit/settings/SDKSettings.h"
 #include "game/weapons/WeaponsController.h"
+#include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
+#include "sdk/MainThreadQueue.h"
 #include "tests/support/GameWorld.h"
+#include "tests/support/KeyFileForTests.h"
+#include "tests/support/ToolkitReset.h"
 
 #include <string>
 #include <vector>
@@ -264,6 +278,54 @@ TEST_F(GameControlTest, CycleNumbersAndTemplateWrapOverThirtyTemplates)
     EXPECT_EQ(Game().CycleNumber(), 3);
 }
 
+// The controller with the toolkit started, as on a device that is online.
+class GameControlToolkitTest : public GameControlTest
+{
+protected:
+    GameControlToolkitTest()
+    {
+        namespace Runtime = Korrin::KorrinToolKit::Runtime;
+        Testing::ResetToolkit();
+        Runtime::WallClock::Use(&clock);
+        Runtime::ToolkitPreferences::Use(&preferences);
+        auto settings = std::make_unique<Runtime::SDKSettings>();
+        settings->SetKeyFileText(Testing::EncryptKeyFile(Testing::KeyFileJson(Testing::AllKeys()),
+                                                         Runtime::Encryption::BuildKey(),
+                                                         Runtime::Encryption::BuildIv()),
+                                 "test keys");
+        Runtime::SDKSettings::ReplaceForTests(std::move(settings));
+        Runtime::KorrinToolKit::Instance().Initilize();
+        auto& queue = Sdk::MainThreadQueue::Main();
+        queue.Pump(queue.Now() + 1.0);
+    }
+    ~GameControlToolkitTest() override
+    {
+        DestroyAllObjects();
+        Testing::ResetToolkit();
+        Korrin::KorrinToolKit::Runtime::WallClock::Use(nullptr);
+        Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(nullptr);
+    }
+
+    Korrin::KorrinToolKit::Runtime::ManualWallClock clock;
+    Korrin::KorrinToolKit::Runtime::MemoryPreferences preferences;
+};
+
+TEST_F(GameControlToolkitTest, TheLevelStartReportsTheCycleAndTheTemplatesPlace)
+{
+    UseLevels(30);
+    Saves().Save(SaveKeys::LevelTextIndex, 31);
+    Saves().Save(SaveKeys::LevelDataIndex, 4);
+    Boot();
+    Game().StartGame();
+    const auto starts = Sdk::GameAnalytics::Instance().Report().EventsNamed("progression");
+    ASSERT_EQ(starts.size(), 1u);
+    const auto& fields = starts[0]["fields"];
+    EXPECT_EQ(fields["level_number"], 31);
+    EXPECT_EQ(fields["level_cycle_number"], 2) << "31 of 30 templates: the second cycle";
+    EXPECT_EQ(fields["level_position"], 5) << "the template index, counted from 1";
+    EXPECT_EQ(fields["level_type"], "Regular");
+}
+
 TEST_F(GameControlTest, TheRewardStaysOnOfferUntilItIsOwned)
 {
     Boot();
@@ -340,5 +402,50 @@ TEST_F(GameControlTest, NextLevelKillsThePendingScreenCalls)
     StepSeconds(1.5f);
     EXPECT_EQ(audio.PlayCount(), plays);
     EXPECT_EQ(Game().State(), GameState::Initial) << "a fresh controller";
+}
+
+// A first start on a store on disk choosing its first reward weapon, with the
+// store's fail point at one of the choice's writes.
+class RewardChoiceOnDisk : public GameWorld
+{
+public:
+    void TestBody() override {}
+
+    bool Choose(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Boot();
+        Saves().Database().ArmFailPoint(failAt);
+        Weapons::WeaponConfig* reward = Game().GetWeaponReward();
+        EXPECT_NE(reward, nullptr);
+        saveKey = reward ? reward->data->saveKey : "";
+        return Saves().Database().FailPointHit();
+    }
+
+    std::string saveKey;
+};
+
+TEST(GameControlOnDisk, TheRewardWeaponAndItsOfferSurviveAKillWholeOrNotAtAll)
+{
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::string saveKey;
+            {
+                RewardChoiceOnDisk world;
+                hit = world.Choose(dir.Path(), failAt);
+                saveKey = world.saveKey;
+            }
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const bool promised =
+                stored.HasKey(saveKey) && !stored.Load(saveKey, Weapons::WeaponSaveData{}).asReward;
+            const int chosen = int(promised) + int(stored.Load(SaveKeys::RewardWeaponIndex, -1) == 1);
+            EXPECT_EQ(chosen, hit ? 0 : 2);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_EQ(writes, 4) << "the weapon's record, the category, the index and the commit";
 }
 } // namespace

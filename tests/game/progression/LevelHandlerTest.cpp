@@ -2,7 +2,11 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "game/progression/SaveKeys.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 #include "tests/support/GameWorld.h"
 
 #include <vector>
@@ -200,5 +204,54 @@ TEST_F(LevelHandlerTest, ForBuildEverySceneOfTheBuildIsALevel)
     EXPECT_EQ(played, (std::vector<std::string>{"Second", "Third", "Main"}));
     EXPECT_EQ(Handler().LevelIndex(), 0);
     EXPECT_EQ(Saves().Load(SaveKeys::LevelIndex, -1), 0);
+}
+// Level 10 of a two-scene build on a store on disk, advanced to level 11
+// with the store's fail point at one of the advance's writes.
+class AdvanceOnDisk : public GameWorld
+{
+public:
+    void TestBody() override {}
+
+    // True when the fail point went off.
+    bool Advance(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Saves().Save(SaveKeys::LevelTextIndex, 10);
+        UseExtraScenes({"Second"});
+        Boot();
+        Saves().Database().ArmFailPoint(failAt);
+        Handler().NextLevel();
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0); // what the next level's load saves is not part of it
+        return hit;
+    }
+};
+
+// How many of the advance's four values the next start reads as advanced.
+int AdvancedOnDisk(const std::filesystem::path& dir)
+{
+    Engine::SaveStore stored(Engine::StorageDatabase::Open(dir));
+    return int(stored.Load(SaveKeys::LevelDataIndex, 0) == 1) +
+           int(stored.Load(SaveKeys::LocationIndex, 0) == 1) +
+           int(stored.Load(SaveKeys::LevelIndex, 0) == 1) +
+           int(stored.Load(SaveKeys::LevelTextIndex, 0) == 11);
+}
+
+TEST(LevelHandlerOnDisk, AKillAtAnyWriteOfALevelAdvanceLeavesAllOfItOrNone)
+{
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            {
+                AdvanceOnDisk world;
+                hit = world.Advance(dir.Path(), failAt);
+            }
+            EXPECT_EQ(AdvancedOnDisk(dir.Path()), hit ? 0 : 4);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_EQ(writes, 5) << "the template, the location, both numbers and the commit";
 }
 } // namespace

@@ -48,8 +48,8 @@ TEST_F(LevelSetupTest, PreviewMarksBossFightsAndOtherWeapons)
         const char* preview;
     };
     const Case cases[] = {
-        {"Sniper", {"Enemy", "Boss"}, "star"}, // the boss icon of the shipped missions data
-        {"Rocket", {"Boss"}, "star"},          {"Rocket", {"Enemy"}, "rocket"},
+        {"Sniper", {"Enemy", "Boss"}, "boss"}, // the boss icon of the shipped missions data
+        {"Rocket", {"Boss"}, "boss"},          {"Rocket", {"Enemy"}, "rocket"},
         {"Riffle", {"Citizen"}, "rifle"},      {"Sniper", {"Enemy", "Citizen"}, ""},
     };
     Boot();

@@ -1,3 +1,5 @@
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/Camera.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/RegisterEngineTypes.h"
@@ -5,19 +7,27 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Storage.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/GameTypes.h"
+#include "game/combat/PlayerBase.h"
+#include "game/combat/PlayerShoot.h"
+#include "game/combat/RotateController.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelHandler.h"
 #include "game/progression/LocationsHolder.h"
 #include "game/progression/MoneyHolder.h"
 #include "game/progression/SaveKeys.h"
+#include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
 #include "game/weapons/WeaponsController.h"
 #include "tests/engine/storage/TempDirectory.h"
 #include "tests/support/UiReset.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -32,6 +42,8 @@ public:
     {
         Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
         RegisterGameTypes(Engine::TypeRegistry::Global());
+        engine.AddSystem<Engine::AudioSystem>(Engine::FramePhase::Render, Engine::AudioBackend::CreateNull())
+            .LoadBuiltInClips();
         engine.Scenes().SetSource(std::make_unique<Engine::ContentSceneSource>(
             std::make_shared<Engine::ContentDatabase>(LONGSHOT_CONTENT_DIR)));
     }
@@ -52,9 +64,45 @@ public:
     Controls::LevelHandler& Handler() const { return *Controls::LevelHandler::Instance; }
     std::string Level() const { return Game().currentLevel ? Game().currentLevel->GetName() : ""; }
 
+    // Every warning and error logged so far, one a line.
+    std::string Problems() const
+    {
+        std::string lines;
+        for (const auto& line : logs.Lines())
+            if (line.level != Engine::LogLevel::Info)
+                lines += line.text + "\n";
+        return lines;
+    }
+
     Engine::LogCapture logs;
     Engine::Engine engine{7};
 };
+
+// The screens draw through the manager's UI camera, stacked on this level's
+// main camera.
+void ExpectUiCameraStacked(Engine::Engine& engine)
+{
+    Module::Ui::UiScreenManager& manager = *Module::Ui::UiScreenManager::Instance;
+    Engine::Camera* ui = manager.UiCamera();
+    ASSERT_NE(ui, nullptr);
+    Engine::Camera* main = Engine::Camera::Main(engine);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(std::any_of(main->cameraStack.begin(), main->cameraStack.end(),
+                            [&](const Engine::Ref<Engine::Camera>& entry) { return entry.Get() == ui; }));
+}
+
+Player::PlayerBase& PlayerOf(const Controls::GameControl& game)
+{
+    return *game.player;
+}
+
+// Nothing of the player answers the finger any more.
+void ExpectFrozen(const Player::PlayerBase& player)
+{
+    EXPECT_FALSE(player.controlPoint->IsActiveSelf());
+    EXPECT_FALSE(player.GetSceneObject().GetComponent<Controls::RotateController>()->IsRotating());
+    EXPECT_FALSE(player.GetSceneObject().GetComponent<Player::PlayerShoot>()->CanShoot());
+}
 
 class MainSceneTest : public ::testing::Test
 {
@@ -136,5 +184,74 @@ TEST_F(MainSceneTest, ARestartedProgramKeepsEverythingThePreviousRunWrote)
     EXPECT_TRUE(snipers.at(0).unlocked);
     EXPECT_FALSE(snipers.at(static_cast<std::size_t>(rewardIndex)).asReward) << "the promise was saved";
     EXPECT_EQ(Engine::Storage::Saves().Load(SaveKeys::LocationIndex, -1), -1) << "no location change yet";
+}
+TEST_F(MainSceneTest, AnOrdinaryStartWiresTheScreensAndWarnsOfNothing)
+{
+    Engine::Storage::OpenInMemory();
+    ProgramRun run;
+    run.Boot();
+    run.Frames(2);
+    Module::Ui::UiScreenManager& manager = *Module::Ui::UiScreenManager::Instance;
+    EXPECT_FALSE(manager.createdEventSystem) << "the scene brings its own event system";
+    EXPECT_NE(Module::Ui::UiEventSystem::GetEventSystem(), nullptr);
+    ExpectUiCameraStacked(run.engine);
+
+    // The next level is a reload: the manager, its camera and its event
+    // system template carry on, and the copy the scene brings back goes.
+    run.Game().StartGame();
+    run.Game().Win();
+    run.Frames(90);
+    run.Game().WinScreenPassed(false);
+    run.Frames(40);
+    ASSERT_EQ(run.Handler().LevelTextIndex(), 2);
+    EXPECT_EQ(Module::Ui::UiScreenManager::Instance.Get(), &manager);
+    ExpectUiCameraStacked(run.engine);
+    EXPECT_TRUE(Shows("Ingame"));
+    EXPECT_EQ(run.Problems(), "");
+    EXPECT_FALSE(run.logs.Contains("Duplicate UiScreenManager"));
+}
+
+TEST_F(MainSceneTest, AWinOrALossFreezesThePlayer)
+{
+    for (const bool win : {true, false})
+    {
+        SCOPED_TRACE(win ? "win" : "loss");
+        Engine::Storage::OpenInMemory();
+        ProgramRun run;
+        run.Boot();
+        run.Game().StartGame();
+        run.Frames(2);
+        const Player::PlayerBase& player = PlayerOf(run.Game());
+        ASSERT_TRUE(player.GetSceneObject().GetComponent<Controls::RotateController>()->IsRotating());
+        ASSERT_TRUE(player.controlPoint->IsActiveSelf());
+        if (win)
+            run.Game().Win();
+        else
+            run.Game().Lose(LoseCause::Killed, nullptr);
+        ExpectFrozen(player);
+        Engine::Storage::Reset();
+        Testing::ResetUi();
+    }
+}
+
+TEST_F(MainSceneTest, TheNextLevelStopsTheTweensOfWhatSurvivesTheLoad)
+{
+    Engine::Storage::OpenInMemory();
+    ProgramRun run;
+    run.Boot();
+    run.Game().Win();
+    run.Frames(90);
+    // A tween on the screen manager, which outlives the level.
+    Engine::Transform& survivor = Module::Ui::UiScreenManager::Instance->GetTransform();
+    Engine::Tween drift = run.engine.Tweens().LocalMove(survivor, {0.0f, 100.0f, 0.0f}, 10.0f);
+    run.Frames(2);
+    ASSERT_TRUE(drift.IsActive());
+    run.Game().WinScreenPassed(false);
+    run.Frames(2);
+    ASSERT_EQ(run.Handler().LevelTextIndex(), 2);
+    EXPECT_FALSE(drift.IsActive());
+    const glm::vec3 stopped = survivor.GetLocalPosition();
+    run.Frames(30);
+    EXPECT_EQ(survivor.GetLocalPosition(), stopped);
 }
 } // namespace

@@ -22,7 +22,7 @@ TEST_F(DummyAdsTest, RewardedCompletesAtOnceClosingFirstAndStartsTheRewardedCool
     Runtime::DummyAdsImplementation dummy;
     Runtime::RemoteConfigsHandler remote;
     Bus().AddEvent("Start");
-    Runtime::AdsLimiter limiter(remote, {});
+    auto limiter = Runtime::AdsLimiter::Create(remote, {});
     std::vector<std::string> order;
     BusRecorder recorder;
     Bus().RegisterAction("RewardedShown",
@@ -38,7 +38,7 @@ TEST_F(DummyAdsTest, RewardedCompletesAtOnceClosingFirstAndStartsTheRewardedCool
         "Reward", [&] { order.push_back("completed"); }, [&] { order.push_back("closed"); });
     EXPECT_EQ(order, (std::vector<std::string>{"closed", "completed", "shown RWShow Reward 1",
                                                "hiden RWHiden Reward 1"}));
-    EXPECT_FALSE(limiter.lastAdIsInter());
+    EXPECT_FALSE(limiter->lastAdIsInter());
     EXPECT_TRUE(log.ContainsLine("Show Dummy rw Reward"));
 }
 
@@ -290,9 +290,20 @@ namespace
 TEST_F(ApplovingAdsTest, OutlivingTheAdSdkIsHarmless)
 {
     StartSdk();
+    ASSERT_GT(Bus().ListenerCount("InterstitialHiden"), 0u);
     Sdk::AdMediation::ResetForTests();
     init.reset();
     ads.reset();
-    SUCCEED();
+    // The adapters took their handlers with them and reported nothing.
+    for (const char* name : {"InterstitialHiden", "RewardedHiden"})
+        EXPECT_EQ(Bus().ListenerCount(name), 0u) << name;
+    for (const char* name : {"InterstitialFailed", "RewardedFailed"})
+        EXPECT_EQ(Bus().ListenerCount2(name), 0u) << name;
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(engineLog.Count(Engine::LogLevel::Error), 0u);
+    // A late notification of the new SDK reaches nobody.
+    Sdk::AdMediation::Instance().Interstitial.OnAdHiddenEvent.Raise("inter-unit", Sdk::AdInfo{});
+    Pump(0);
+    EXPECT_TRUE(Errors().empty());
 }
 } // namespace

@@ -62,7 +62,7 @@ protected:
 
     std::unique_ptr<AdsLimiter> MakeLimiter(AdsSettings settings = {})
     {
-        return std::make_unique<AdsLimiter>(remote, settings);
+        return AdsLimiter::Create(remote, settings);
     }
     void StartLevel(int level) { raiseStart("LevelStart", std::to_string(level)); }
 
@@ -248,6 +248,36 @@ TEST_F(AdsLimiterTest, TeardownRemovesItsHandlersAndIgnoresLaterUpdates)
     remote.asked.clear();
     remote.Fire();
     EXPECT_TRUE(remote.asked.empty());
+}
+
+// A limiter whose set-up steps are its own: they must be the ones that run.
+class OwnSetUpLimiter : public AdsLimiter
+{
+public:
+    explicit OwnSetUpLimiter(std::vector<std::string>& steps) : _steps(steps) {}
+    void InitValues(const AdsSettings& settings) override
+    {
+        _steps.push_back("values");
+        AdsLimiter::InitValues(settings);
+    }
+    void InitEvents() override { _steps.push_back("events"); }
+
+private:
+    std::vector<std::string>& _steps;
+};
+
+TEST_F(AdsLimiterTest, AnOverrideRunsItsOwnSetUpSteps)
+{
+    std::vector<std::string> steps;
+    AdsSettings settings;
+    settings.minLevelToShowAd = 4;
+    {
+        auto limiter = AdsLimiter::Create<OwnSetUpLimiter>(remote, settings, steps);
+        EXPECT_EQ(steps, (std::vector<std::string>{"values", "events"}));
+        EXPECT_EQ(limiter->minLevelToShowAd(), 4);
+        EXPECT_EQ(Bus().ListenerCount("InterstitialHiden"), 0u) << "the override registers nothing";
+    }
+    EXPECT_TRUE(Errors().empty()) << "nothing of ours to remove on teardown";
 }
 
 TEST_F(AdsLimiterTest, RewardedAdsAreNeverLimited)

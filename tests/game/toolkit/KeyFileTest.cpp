@@ -223,6 +223,38 @@ TEST_F(KeyFileTest, ValidationChecksTheShippedAssetAndNamesFaults)
               std::string::npos);
 }
 
+// The key file counts as content too: validation opens it as the game would,
+// from the content folder being validated.
+TEST_F(KeyFileTest, ValidationOpensTheKeyFileTheAssetNames)
+{
+    struct Case
+    {
+        const char* textKeys;
+        std::string keyFile; // written as toolkit/test-keys.enc
+        const char* error;   // empty: valid
+    };
+    const Case cases[] = {
+        {"toolkit/test-keys.enc", Encrypt(KeyFileJson(AllKeys())), ""},
+        {"toolkit/absent.enc", "", "not found in the content folders"},
+        {"../test-keys.enc", "", "inside the content folders"},
+        {"toolkit/test-keys.enc", "not base64 at all!", "test-keys.enc"},
+        {"toolkit/test-keys.enc", Encrypt("{not json"), "not valid JSON"},
+        {"toolkit/test-keys.enc", Encrypt(R"({"keys": [{"_key": "k"}]})"), "/keys/0/_keyName"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.textKeys + (" / " + c.keyFile));
+        Write("toolkit/SdkKeySettings.json", std::string(R"({"_textKeys": ")") + c.textKeys + "\"}");
+        Write("toolkit/test-keys.enc", c.keyFile);
+        const std::string error = SDKSettings::Validate(folder);
+        if (*c.error == '\0')
+            EXPECT_EQ(error, "");
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.find("ga-secret"), std::string::npos) << "never a key in a message";
+    }
+}
+
 TEST_F(KeyFileTest, MissingAssetGivesDefaultsWithoutKeysAndSaysSo)
 {
     SDKSettings::SetSearchRoots({folder / "nowhere"});

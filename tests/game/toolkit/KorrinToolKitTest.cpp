@@ -92,6 +92,29 @@ TEST_F(KorrinToolKitTest, WithAdsOnEveryEventExistsAndListenersAreInOrder)
     Pump(0.2);
     EXPECT_TRUE(Sdk::AdMediation::Instance().IsInitialized());
     EXPECT_TRUE(Sdk::GameAnalytics::Instance().IsInitialized());
+
+    // The order shows: the limiter counts a rewarded ad's close before the
+    // game hears of it, so an interstitial asked for from the close callback
+    // waits out the rewarded cooldown.
+    Pump(0.5);
+    Toolkit().analyticsManager()->SendLevelStart(3, 1, 3, "Regular");
+    clock.Advance(40);
+    bool shownFromClose = true;
+    bool closed = false;
+    Toolkit().adManager()->ShowRewardedAd("Reward", nullptr,
+                                          [&]
+                                          {
+                                              closed = true;
+                                              log.Clear();
+                                              Toolkit().adManager()->ShowInterstitialAd("after_reward");
+                                              shownFromClose = log.Contains("placement id = after_reward");
+                                          });
+    Pump(0);
+    Pump(6);
+    ASSERT_TRUE(Sdk::AdMediation::Instance().PressClose());
+    Pump(0);
+    ASSERT_TRUE(closed);
+    EXPECT_FALSE(shownFromClose);
 }
 
 TEST_F(KorrinToolKitTest, WithAdsOffTheDummyServesRequestsAndTheAdSdkStaysOff)

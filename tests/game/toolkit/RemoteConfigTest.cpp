@@ -58,15 +58,15 @@ TEST_F(RemoteConfigTest, EveryUpdateReachesTheLimiter)
 {
     StartSdk();
     Runtime::GameAnalyticsRemoteConfig remote;
-    Runtime::AdsLimiter limiter(remote, {});
-    EXPECT_EQ(limiter.interstitialCD_aInter(), 30);
+    auto limiter = Runtime::AdsLimiter::Create(remote, {});
+    EXPECT_EQ(limiter->interstitialCD_aInter(), 30);
 
     Write(R"({"configs": {"inters_cd": "45", "inters_uselvls": "0"}})");
     Sdk::GameAnalytics::Instance().ReloadRemoteConfigs();
     log.Clear();
     Pump(0.5);
-    EXPECT_EQ(limiter.interstitialCD_aInter(), 45);
-    EXPECT_FALSE(limiter.useMinLevels());
+    EXPECT_EQ(limiter->interstitialCD_aInter(), 45);
+    EXPECT_FALSE(limiter->useMinLevels());
     EXPECT_TRUE(log.Contains(" GA ABTesting_Id: "));
 }
 
@@ -76,8 +76,8 @@ TEST_F(RemoteConfigTest, BaseHandlerLeavesCallersOnTheirDefaults)
     EXPECT_EQ(remote.GetValue("inters_cd", "30"), "");
     EXPECT_TRUE(
         log.ContainsLine("DummyRemoteConfig Handler tried to get name = inters_cd with defaul value = 30"));
-    Runtime::AdsLimiter limiter(remote, {});
-    EXPECT_EQ(limiter.interstitialCD_aInter(), 30);
+    auto limiter = Runtime::AdsLimiter::Create(remote, {});
+    EXPECT_EQ(limiter->interstitialCD_aInter(), 30);
 }
 
 TEST_F(RemoteConfigTest, HandlerGoneFromTheSdkAfterTeardown)

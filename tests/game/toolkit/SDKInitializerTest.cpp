@@ -63,6 +63,7 @@ TEST_F(SDKInitializerTest, OnlineStartsTheToolkitThenLoadsMain)
     EXPECT_TRUE(Runtime::KorrinToolKit::Instance().wasInitialized());
     EXPECT_TRUE(Runtime::ImpressionHandler::IsInited());
     EXPECT_TRUE(engineLog.Contains("[SDKInitializer] Initilize"));
+    EXPECT_EQ(engineLog.Count(Engine::LogLevel::Warning) + engineLog.Count(Engine::LogLevel::Error), 0u);
 }
 
 TEST_F(SDKInitializerTest, OfflineLoadsMainWithTheToolkitUninitialised)
@@ -71,6 +72,8 @@ TEST_F(SDKInitializerTest, OfflineLoadsMainWithTheToolkitUninitialised)
     EXPECT_EQ(RunStartup(), std::vector<std::string>{"Main"});
     EXPECT_FALSE(Runtime::KorrinToolKit::Instance().wasInitialized());
     EXPECT_FALSE(Runtime::ImpressionHandler::IsInited());
-    EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Error, "[SDKInitializer] No Internet Connection"));
+    // Playing offline is normal: said, but not as a fault.
+    EXPECT_TRUE(engineLog.Contains(Engine::LogLevel::Info, "[SDKInitializer] No Internet Connection"));
+    EXPECT_EQ(engineLog.Count(Engine::LogLevel::Warning) + engineLog.Count(Engine::LogLevel::Error), 0u);
 }
 } // namespace

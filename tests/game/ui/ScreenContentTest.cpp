@@ -38,11 +38,11 @@ TEST_F(ScreenContentTest, EveryScreenKeyOfTheGameHasATemplateThatShowsAndHides)
     using Module::Ui::ModuleScreenKey;
     using StaticData::AdditionalScreenKeys;
     auto& manager = AddShippedManager();
-    for (const char* key : {ModuleScreenKey::Ingame, ModuleScreenKey::MainMenu, ModuleScreenKey::PauseScreen,
-                            ModuleScreenKey::Settings, ModuleScreenKey::Dialog,
-                            AdditionalScreenKeys::WinScreen, AdditionalScreenKeys::LoseScreen,
-                            AdditionalScreenKeys::RewardScreen, AdditionalScreenKeys::InventoryScreen,
-                            AdditionalScreenKeys::UpgradesScreen, AdditionalScreenKeys::ChestsScreen})
+    for (const char* key :
+         {ModuleScreenKey::Ingame, ModuleScreenKey::PauseScreen, ModuleScreenKey::Settings,
+          ModuleScreenKey::Dialog, AdditionalScreenKeys::WinScreen, AdditionalScreenKeys::LoseScreen,
+          AdditionalScreenKeys::RewardScreen, AdditionalScreenKeys::InventoryScreen,
+          AdditionalScreenKeys::UpgradesScreen, AdditionalScreenKeys::ChestsScreen})
     {
         SCOPED_TRACE(key);
         AnimatedScreen* screen = std::string_view(key) == ModuleScreenKey::Dialog

@@ -1,8 +1,11 @@
+#include "engine/ui/Image.h"
 #include "game/progression/LevelHandler.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/screens/LoseScreen.h"
 #include "game/ui/screens/PlaceholderScreen.h"
 #include "game/ui/screens/UnlockScreen.h"
+#include "game/weapons/WeaponConfig.h"
+#include "game/weapons/WeaponData.h"
 #include "tests/game/ui/ScreenFixture.h"
 
 #include <functional>
@@ -96,15 +99,21 @@ TEST_F(UISpawnerTest, TheInventoryReportsOpeningAndClosing)
     EXPECT_THAT(inventorySwitches, ElementsAre(true, false));
 }
 
-TEST_F(UISpawnerTest, TheUnlockScreenIsHandedTheWeapon)
+TEST_F(UISpawnerTest, TheUnlockScreenIsHandedTheWeaponAndShowsIt)
 {
-    // The router only passes the weapon on, so any address stands in for one.
-    alignas(16) static char stand_in[16];
-    auto* weapon = reinterpret_cast<Weapons::WeaponConfig*>(stand_in);
-    spawner.ShowUnlockSkin(weapon);
+    auto data = std::make_shared<SO::WeaponData>();
+    data->skin.icon = "weapon-full";
+    data->skin.iconOutline = "weapon-outline";
+    Weapons::WeaponConfig weapon(data);
+    spawner.ShowUnlockSkin(&weapon);
     auto* unlock = manager.GetActiveScreen<UI::UnlockScreen>(StaticData::AdditionalScreenKeys::RewardScreen);
     ASSERT_NE(unlock, nullptr);
-    EXPECT_EQ(unlock->config, weapon);
+    EXPECT_EQ(unlock->config, &weapon);
+    Step();
+    EXPECT_EQ(unlock->weaponIcon->sprite, "weapon-full");
+    EXPECT_EQ(unlock->weaponIconBG->sprite, "weapon-outline");
+    manager.HideAllScreensImmediately();
+    Step();
 }
 
 TEST_F(UISpawnerTest, WithoutAManagerTheRouterWarnsAndCarriesOn)

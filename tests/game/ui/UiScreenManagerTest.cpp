@@ -167,6 +167,24 @@ TEST_F(UiScreenManagerTest, ADuplicateManagerRemovesItself)
     EXPECT_NE(first.ShowScreen("Win"), nullptr);
 }
 
+TEST_F(UiScreenManagerTest, TheCopyAReloadedSceneBringsBackGoesQuietly)
+{
+    Module::Ui::UiScreenManager* copy = nullptr;
+    UseScenes().Add("Main",
+                    [&](Engine::Engine&)
+                    {
+                        copy = &AddManager({});
+                        return true;
+                    });
+    ASSERT_TRUE(engine.Scenes().LoadScene("Main"));
+    Module::Ui::UiScreenManager* survivor = copy;
+    ASSERT_TRUE(engine.Scenes().LoadScene("Main"));
+    ASSERT_NE(copy, survivor);
+    EXPECT_TRUE(copy->GetSceneObject().IsDestroyPending());
+    EXPECT_EQ(UiScreenManager::Instance.Get(), survivor);
+    EXPECT_FALSE(logs.Contains("Duplicate UiScreenManager")) << "a reload is no mistake";
+}
+
 TEST_F(UiScreenManagerTest, ADestroyedManagerLetsANewOneTakeOver)
 {
     auto& first = AddManager({});

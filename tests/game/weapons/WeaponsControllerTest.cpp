@@ -2,8 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "game/progression/ProgressStore.h"
 #include "game/progression/SaveKeys.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 #include "tests/support/TestWorld.h"
 
 #include <memory>
@@ -367,5 +370,26 @@ TEST_F(WeaponsControllerTest, SharedSaveKeyIsReported)
     shared->riffles[1] = Weapon(WeaponCategory::Riffle, WeaponType::Riffle_2, "S2");
     Create(shared);
     EXPECT_TRUE(logs.Contains(Engine::LogLevel::Error, "\"S2\" is used by more than one weapon"));
+}
+
+TEST_F(WeaponsControllerTest, ASelectionSurvivesAKillAtAnyOfItsWritesWholeOrNotAtAll)
+{
+    const int writes = Testing::FailAtEveryWrite(
+        [this](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            Engine::Storage::Open(dir.Path());
+            WeaponsController& controller = Create();
+            Store().Database().ArmFailPoint(failAt);
+            controller.SelectItem(WeaponCategory::Riffle, 1);
+            const bool hit = Store().Database().FailPointHit();
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const int selected =
+                int(stored.Load(Keys::SelectedCategory, WeaponCategory::Sniper) == WeaponCategory::Riffle) +
+                int(stored.Load("RiffleSelectedSkin", 0) == 1);
+            EXPECT_EQ(selected, hit ? 0 : 2);
+            return hit;
+        });
+    EXPECT_EQ(writes, 3) << "the category, its weapon and the commit";
 }
 } // namespace

@@ -1,9 +1,11 @@
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/game/bots/BotsInLevelWorld.h"
 #include "tests/support/OffscreenView.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -76,6 +78,20 @@ TEST_F(BotsInLevelRenderTest, AHitEnemyShowsItsBarOverItsHeadAndFallsWhenKilled)
     StepSeconds(2.7f);
     Draw("BotsDead");
     EXPECT_TRUE(enemy1->Health()->IsDead());
+
+    // The last enemy standing wears a thin red rim: the outline's width of 1
+    // is a pixel or so on screen, not a slab around the body.
+    ASSERT_FALSE(enemy2->FocusOutlines().empty());
+    const glm::vec2 torso = OnScreen(PartCentre(*enemy2, BodyPart::Body));
+    auto rim = [](glm::ivec3 c) { return c.x > 200 && c.y < 70 && c.z < 100; };
+    int x = static_cast<int>(torso.x);
+    while (x > torso.x - 60 && !rim(view.Pixel({static_cast<float>(x), torso.y})))
+        --x;
+    int width = 0;
+    while (rim(view.Pixel({static_cast<float>(x - width), torso.y})))
+        ++width;
+    EXPECT_GE(width, 1) << "no outline left of the torso";
+    EXPECT_LE(width, 3);
 }
 
 // The barrels go up together and throw the enemy beside them.
@@ -89,5 +105,42 @@ TEST_F(BotsInLevelRenderTest, ABarrelChainThrowsTheEnemyBesideIt)
     StepSeconds(2.2f);
     Draw("BarrelsAfter");
     EXPECT_TRUE(enemy2->Health()->IsDead());
+}
+// A shot into the tower at the left of the street throws stone chips and
+// dust off its wall, where the shot landed.
+TEST_F(BotsInLevelRenderTest, AShotIntoAWallShowsItsImpactWhereItLands)
+{
+    const glm::vec3 camera = Engine::Camera::Main(engine)->GetTransform().GetPosition();
+    const glm::vec3 aim{-9.0f, 4.0f, 22.0f};
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Engine::Physics::Raycast(camera + glm::normalize(aim - camera), glm::normalize(aim - camera),
+                                         100.0f, Engine::LayerMask::All(), hit));
+    ASSERT_EQ(hit.collider->GetSceneObject().GetTag(), "Attackable")
+        << hit.collider->GetSceneObject().GetName();
+    const glm::vec2 landed = OnScreen(hit.point);
+    // The most any pixel near where the shot landed changed.
+    auto near = [&]
+    {
+        std::vector<glm::ivec3> pixels;
+        for (int dy = -8; dy <= 8; dy += 2)
+            for (int dx = -8; dx <= 8; dx += 2)
+                pixels.push_back(view.Pixel(landed + glm::vec2(dx, dy)));
+        return pixels;
+    };
+    Draw("WallBefore");
+    const std::vector<glm::ivec3> before = near();
+    FireAt(aim);
+    StepSeconds(0.2f);
+    Draw("WallImpact");
+    const std::vector<glm::ivec3> after = near();
+    int changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i)
+    {
+        const glm::ivec3 d = glm::abs(after[i] - before[i]);
+        changed += d.x + d.y + d.z > 50 ? 1 : 0;
+    }
+    EXPECT_GE(changed, 10) << "of " << before.size() << " pixels round where the shot landed, " << landed.x
+                           << ", " << landed.y << " hit " << hit.point.x << " " << hit.point.y << " "
+                           << hit.point.z;
 }
 } // namespace

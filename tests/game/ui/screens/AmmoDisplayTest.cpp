@@ -126,22 +126,26 @@ protected:
     bool HolderShown() { return Part("SafeArea/Content/ReloadBar/Holder").IsActiveSelf(); }
 };
 
-TEST_F(ReloadBarTest, FillsInRealTimeOverHalfASecondMoreThanTheReload)
+TEST_F(ReloadBarTest, FillsInGameTimeOverHalfASecondMoreThanTheReload)
 {
     ShowHud();
     StartLevel();
     EXPECT_FALSE(HolderShown());
     int completions = 0;
-    // The closing slow motion must not stretch the bar.
-    engine.time.timeScale = 0.2f;
+    // Game time: at half speed the bar's 2 s take 4 s, and the pause holds it.
+    engine.time.timeScale = 0.5f;
     Bar().ActivateReload(1.5f, [&] { ++completions; });
     EXPECT_TRUE(HolderShown());
     EXPECT_FLOAT_EQ(Fill().GetFillAmount(), 0.0f);
-    StepSeconds(1.0f);
+    StepSeconds(2.0f);
     EXPECT_NEAR(Fill().GetFillAmount(), 0.5f, 0.03f);
-    StepSeconds(0.95f);
+    engine.time.timeScale = 0.0f;
+    StepSeconds(1.0f);
+    EXPECT_NEAR(Fill().GetFillAmount(), 0.5f, 0.03f) << "paused";
+    engine.time.timeScale = 0.5f;
+    StepSeconds(1.9f);
     EXPECT_EQ(completions, 0);
-    StepSeconds(0.1f);
+    StepSeconds(0.2f);
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(HolderShown());
     StepSeconds(1.0f);

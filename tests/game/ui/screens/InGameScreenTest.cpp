@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "tests/game/ui/screens/HudFixture.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,13 +187,17 @@ TEST_F(InGameScreenTest, TheRightMouseButtonAndSpaceHoldTheScopeControl)
 
 TEST_F(InGameScreenTest, WithAnEmptyMagazineTheControlWaitsForTheReload)
 {
-    ShowHud(); // no weapon: nothing to shoot
+    GiveWeapon(1);
+    ShowHud();
     pointer.Press(CentreOf(ScopeButton));
-    Step(3);
+    StepSeconds(0.5f);
     pointer.Release();
     Step(3);
+    ASSERT_FALSE(shoot->CanShoot()) << "the one round went";
+    StepSeconds(1.5f);
     EXPECT_EQ(heard.back(), "scope off");
-    EXPECT_FALSE(ScopeGraphic().IsEnabled());
+    EXPECT_TRUE(Shown("SafeArea/Content/ReloadBar/Holder")) << "still reloading";
+    EXPECT_FALSE(ScopeGraphic().IsEnabled()) << "the closing scope must not bring the control back";
 }
 
 TEST_F(InGameScreenTest, CancelClosesTheScopeAndTheFollowingReleaseDoesNothing)
@@ -217,17 +222,22 @@ TEST_F(InGameScreenTest, TheReloadHidesTheControlUntilTheBarIsFull)
     GiveWeapon(3);
     ShowHud();
     StartLevel();
-    shoot->OnReload.Raise(1.0f);
-    Step();
-    EXPECT_FALSE(ScopeGraphic().IsEnabled());
-    EXPECT_TRUE(Shown("SafeArea/Content/ReloadBar/Holder"));
-    // The bar runs half a second past the reload.
-    StepSeconds(1.3f);
-    EXPECT_FALSE(ScopeGraphic().IsEnabled());
-    StepSeconds(0.3f);
-    EXPECT_TRUE(ScopeGraphic().IsEnabled());
-    EXPECT_TRUE(ScopeGraphic().raycastTarget);
-    EXPECT_FALSE(Shown("SafeArea/Content/ReloadBar/Holder"));
+    // The bar runs half a second past the reload, in game time: at half
+    // speed its 1.5 s take 3 s.
+    for (float timeScale : {1.0f, 0.5f})
+    {
+        engine.time.timeScale = timeScale;
+        shoot->OnReload.Raise(1.0f);
+        Step();
+        EXPECT_FALSE(ScopeGraphic().IsEnabled());
+        EXPECT_TRUE(Shown("SafeArea/Content/ReloadBar/Holder"));
+        StepSeconds(1.3f / timeScale);
+        EXPECT_FALSE(ScopeGraphic().IsEnabled()) << "time scale " << timeScale;
+        StepSeconds(0.3f / timeScale);
+        EXPECT_TRUE(ScopeGraphic().IsEnabled()) << "time scale " << timeScale;
+        EXPECT_TRUE(ScopeGraphic().raycastTarget);
+        EXPECT_FALSE(Shown("SafeArea/Content/ReloadBar/Holder"));
+    }
 }
 
 TEST_F(InGameScreenTest, TheHealthBarFollowsThePlayersHealth)
@@ -270,11 +280,18 @@ TEST_F(InGameScreenTest, EscapeIsThePauseButtonWhileItCanBePressed)
 TEST_F(InGameScreenTest, ADestroyedHudLeavesNoListenerBehind)
 {
     GiveWeapon(3);
+    const std::size_t scopeListeners = Controls::ScopeController::SwitchScope.ListenerCount();
+    const std::size_t focusListeners = Controls::ScopeController::SwitchScopeFocus.ListenerCount();
+    const std::size_t reloadListeners = shoot->OnReload.ListenerCount();
     ShowHud();
-    DestroyAllObjects();
-    Controls::ScopeController::SwitchScope.Raise(false);
-    Controls::ScopeController::SwitchScopeFocus.Raise(false);
-    EXPECT_FALSE(logs.Contains(Engine::LogLevel::Error, "without unsubscribing"));
+    ASSERT_GT(Controls::ScopeController::SwitchScope.ListenerCount(), scopeListeners);
+    ASSERT_GT(Controls::ScopeController::SwitchScopeFocus.ListenerCount(), focusListeners);
+    ASSERT_GT(shoot->OnReload.ListenerCount(), reloadListeners);
+    manager->HideScreenImmediately("Ingame");
+    Step();
+    EXPECT_EQ(Controls::ScopeController::SwitchScope.ListenerCount(), scopeListeners);
+    EXPECT_EQ(Controls::ScopeController::SwitchScopeFocus.ListenerCount(), focusListeners);
+    EXPECT_EQ(shoot->OnReload.ListenerCount(), reloadListeners);
 }
 
 class DamageMarkerTest : public HudWorld
@@ -296,13 +313,43 @@ TEST_F(DamageMarkerTest, AHitFlashesTheMarkerTowardsTheLastShooter)
     // Right of the centre and level with it.
     EXPECT_GT(indicator.anchoredPosition.x, 10.0f);
     EXPECT_NEAR(indicator.anchoredPosition.y, 0.0f, 1.0f);
-    const glm::vec3 forward = Marker().GetTransform().GetRotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-    EXPECT_NEAR(forward.x, 1.0f, 1e-4f);
+    // The marker's picture points up; turned a quarter clockwise it points right.
+    EXPECT_NEAR(Marker().GetRect()->GetRotation(), -90.0f, 0.01f);
+    auto& dot = PartOf<Engine::Image>("SafeArea/DamageMarker/Indicator");
+    EXPECT_TRUE(dot.GetSceneObject().IsActiveInHierarchy()) << "the indicator flashes over the shooter";
 
     StepSeconds(0.2f);
     EXPECT_NEAR(Marker().GetAlpha(), 1.0f, 0.1f);
+    EXPECT_NEAR(dot.GetAlpha(), 1.0f, 0.1f);
     StepSeconds(0.25f);
     EXPECT_FALSE(Marker().GetSceneObject().IsActiveInHierarchy());
+    EXPECT_FALSE(dot.GetSceneObject().IsActiveInHierarchy());
+}
+
+// Where the shooter stands, in the camera's axes, to the marker's turn: a
+// shooter behind the camera still shows on its own side.
+TEST(DamageMarkerTurnTest, TheMarkerPointsToTheShootersSide)
+{
+    struct Case
+    {
+        glm::vec2 offset;
+        float degrees;
+    };
+    for (const Case& c : {Case{{0.0f, 1.0f}, 0.0f}, Case{{-3.0f, 0.0f}, 90.0f}, Case{{3.0f, 0.0f}, -90.0f},
+                          Case{{0.0f, -2.0f}, 180.0f}, Case{{-1.0f, 1.0f}, 45.0f}, Case{{0.0f, 0.0f}, 0.0f}})
+        EXPECT_NEAR(std::abs(UI::DamageMarkerUI::TurnToward(c.offset)), std::abs(c.degrees), 1e-3f)
+            << c.offset.x << ", " << c.offset.y;
+    EXPECT_GT(UI::DamageMarkerUI::TurnToward({-3.0f, 0.0f}), 0.0f) << "left is counter-clockwise";
+}
+
+TEST_F(DamageMarkerTest, AShooterBehindTheCameraShowsOnItsOwnSide)
+{
+    ShowHud();
+    Engine::SceneObject& enemy = CreateObject("Enemy");
+    enemy.GetTransform().SetPosition({-8.0f, 0.0f, -10.0f});
+    TestDamageMarker::shooter = &enemy;
+    react->AttackedEvent().Raise();
+    EXPECT_NEAR(Marker().GetRect()->GetRotation(), 90.0f, 0.01f) << "behind and to the left: left";
 }
 
 TEST_F(DamageMarkerTest, ASecondHitRestartsTheFlash)

@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,7 +19,9 @@
 #include "sdk/AdMediation.h"
 #include "sdk/Haptics.h"
 #include "sdk/Reachability.h"
+#include "tests/engine/storage/TempDirectory.h"
 #include "tests/game/ui/screens/ResultScreensWorld.h"
+#include "tests/support/FailAtEveryWrite.h"
 
 #include <gmock/gmock.h>
 #include <regex>
@@ -157,21 +161,26 @@ TEST_P(RewardBarTest, CountsFromTheStoredProgressByTheAdmissibleStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fills, RewardBarTest,
-                         ::testing::Values(BarCase{0.9f, 15.0f, "90%", "100 %", 1.0f, true},
-                                           BarCase{1.0f, 15.0f, "0%", "15 %", 0.15f, false},
-                                           BarCase{0.45f, 15.0f, "45%", "60 %", 0.6f, false},
-                                           BarCase{0.85f, 15.0f, "85%", "100 %", 1.0f, true},
-                                           BarCase{0.9f, 10.0f, "90%", "100 %", 1.0f, true},
-                                           BarCase{-3.0f, 15.0f, "0%", "15 %", 0.15f, false}));
+                         ::testing::Values(BarCase{0.9f, 15.0f, "90 %", "100 %", 1.0f, true},
+                                           BarCase{1.0f, 15.0f, "0 %", "15 %", 0.15f, false},
+                                           BarCase{0.45f, 15.0f, "45 %", "60 %", 0.6f, false},
+                                           BarCase{0.85f, 15.0f, "85 %", "100 %", 1.0f, true},
+                                           BarCase{0.9f, 10.0f, "90 %", "100 %", 1.0f, true},
+                                           BarCase{-3.0f, 15.0f, "0 %", "15 %", 0.15f, false},
+                                           // What wins 1, 2 and 4 of a cycle store: sums of 0.15 in float.
+                                           BarCase{0.0f + 0.15f, 15.0f, "15 %", "30 %", 0.3f, false},
+                                           BarCase{0.15f + 0.15f, 15.0f, "30 %", "45 %", 0.45f, false},
+                                           BarCase{0.15f + 0.15f + 0.15f + 0.15f, 15.0f, "60 %", "75 %",
+                                                   0.75f, false}));
 
 TEST_F(ResultScreensTest, TheAdmissibleStepStopsAtAHundred)
 {
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(90.0f, 15.0f), 10.0f);
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(85.0f, 15.0f), 15.0f);
     EXPECT_FLOAT_EQ(UI::NewSkinLoad::AdmissiblePercentAdd(0.0f, 15.0f), 15.0f);
-    EXPECT_EQ(UI::NewSkinLoad::CountText(62.5f), "62 %") << "halves go to the even number";
-    EXPECT_EQ(UI::NewSkinLoad::CountText(63.5f), "64 %");
-    EXPECT_EQ(UI::NewSkinLoad::RestText(45.0f), "45%");
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(62.5f), "62 %") << "halves go to the even number";
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(63.5f), "64 %");
+    EXPECT_EQ(UI::NewSkinLoad::PercentText(15.000001f), "15 %");
 }
 
 TEST_F(ResultScreensTest, NextBeforeTheBarIsFullPaysOnceStoresTheProgressAndOffersNoUnlock)
@@ -449,6 +458,133 @@ TEST_F(ResultScreensTest, NoThanksDeclinesTheWeaponWhichStaysTheOffer)
     EXPECT_FALSE(again->unlocked);
     EXPECT_FALSE(again->asReward);
     WinAndWaitForTheWinScreen();
-    EXPECT_EQ(Bar().percentText->text, "0%");
+    EXPECT_EQ(Bar().percentText->text, "0 %");
+}
+
+// --- a kill while the win is paid ---
+
+// A won level on a store on disk, left with Next straight into the next level,
+// with the store's fail point at one of the writes that makes.
+class WinOnDisk : public ResultScreensWorld
+{
+public:
+    void TestBody() override {}
+
+    bool LeaveWithNext(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Saves().Save(SaveKeys::RewardFill, 0.3f);
+        Boot();
+        WinAndWaitForTheWinScreen();
+        StepSeconds(0.3f);
+        Saves().Database().ArmFailPoint(failAt);
+        auto* win = Active<UI::WinScreen>("Win");
+        EXPECT_NE(win, nullptr);
+        if (win)
+            Tap(*win, Next);
+        EXPECT_EQ(Handler().LevelTextIndex(), 2) << "on to the next level";
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0);
+        return hit;
+    }
+};
+
+TEST(ResultScreensOnDisk, AKillWhileTheWinIsPaidNeverPaysALevelWithoutMovingOn)
+{
+    int cutBefore = 0; // kills that left none of it
+    Testing::FailAtEveryWrite(
+        [&](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            {
+                WinOnDisk world;
+                hit = world.LeaveWithNext(dir.Path(), failAt);
+            }
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const int moved = int(stored.Load(SaveKeys::Coins, 0.0f) == 60.0f) +
+                              int(stored.Load(SaveKeys::LevelTextIndex, 1) == 2) +
+                              int(stored.Load(SaveKeys::LevelDataIndex, 0) == 1);
+            // Writes after the set (the toolkit's play time) may be cut too.
+            EXPECT_TRUE(moved == 0 || moved == 3) << moved << " of the reward and the advance";
+            cutBefore += moved == 0 ? 1 : 0;
+            EXPECT_TRUE(hit || moved == 3);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_EQ(cutBefore, 6) << "the money, the bar, the template, both numbers and the commit";
+}
+
+// The reward weapon won by watching the ad to its end, on a store on disk,
+// with the store's fail point at one of the writes from the close of the ad.
+class UnlockOnDisk : public ResultScreensWorld
+{
+public:
+    void TestBody() override {}
+
+    bool TakeTheWeapon(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Saves().Save(SaveKeys::RewardFill, 0.9f);
+        StartToolkit();
+        Boot();
+        WinAndWaitForTheWinScreen();
+        StepSeconds(3.0f); // the bar fills; the unlock screen follows
+        auto* unlock = Active<UI::UnlockScreen>("RewardScreen");
+        EXPECT_NE(unlock, nullptr);
+        if (!unlock || !unlock->config)
+            return false;
+        StepSeconds(0.3f);
+        weapon = unlock->config->data;
+        Tap(*unlock, Get);
+        PumpSdk(0);
+        PumpSdk(6.0);
+        Saves().Database().ArmFailPoint(failAt);
+        EXPECT_TRUE(Sdk::AdMediation::Instance().PressClose());
+        PumpSdk(0);
+        auto& weapons = *Controls::WeaponsController::Instance;
+        const auto& list = *weapons.GetItemsByCategory(weapon->category);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].data == weapon)
+                index = static_cast<int>(i);
+        EXPECT_EQ(Handler().LevelTextIndex(), 2) << "on to the next level";
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0);
+        return hit;
+    }
+
+    std::shared_ptr<const SO::WeaponData> weapon;
+    int index = -1;
+};
+
+TEST(ResultScreensOnDisk, AKillWhileTheRewardWeaponIsTakenLeavesItWholeOrNotAtAll)
+{
+    int cutBefore = 0;
+    Testing::FailAtEveryWrite(
+        [&](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::shared_ptr<const SO::WeaponData> weapon;
+            int index = -1;
+            {
+                UnlockOnDisk world;
+                hit = world.TakeTheWeapon(dir.Path(), failAt);
+                weapon = world.weapon;
+                index = world.index;
+            }
+            if (!weapon)
+                return false;
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const int taken = int(stored.Load(weapon->saveKey, Weapons::WeaponSaveData{}).Unlocked) +
+                              int(stored.Load(SaveKeys::SelectedSkinKey(weapon->category), 0) == index) +
+                              int(stored.Load(SaveKeys::LevelTextIndex, 1) == 2);
+            // (The category was already the weapon's: the first level selects it.)
+            EXPECT_TRUE(taken == 0 || taken == 3) << taken << " of the weapon, its selection and the advance";
+            cutBefore += taken == 0 ? 1 : 0;
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_GE(cutBefore, 7) << "the weapon, its category and index, the template, both numbers, the commit";
 }
 } // namespace

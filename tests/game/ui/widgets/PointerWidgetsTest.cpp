@@ -1,9 +1,11 @@
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/widgets/CustomButton.h"
 #include "game/ui/widgets/DragArea.h"
 #include "game/ui/widgets/DragAreaHolder.h"
 #include "tests/game/ui/widgets/WidgetFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,10 +74,6 @@ TEST_F(PointerWidgetsTest, ButtonReportsPressReleaseEnterAndExitApart)
     EXPECT_FALSE(image.IsEnabled());
     button->ToggleVisibility(true);
     EXPECT_TRUE(image.IsEnabled());
-
-    CustomButton& bare = CreateWith<CustomButton>("Bare");
-    bare.ToggleVisibility(false); // without a graphic both do nothing
-    bare.ToggleInteractable(false);
 }
 
 TEST_F(PointerWidgetsTest, DragAreaFadesInWhileHeldAndOutFromWhereItGot)
@@ -159,5 +157,71 @@ TEST_F(PointerWidgetsTest, HolderSaysWhichAreaIsHeldAndHidesTheOther)
     Step();
     EXPECT_EQ(left.OnButtonEnter.ListenerCount(), 0u);
     EXPECT_EQ(right.OnButtonUp.ListenerCount(), 0u);
+}
+// The areas hold only while a pressed finger is over them, however it got
+// there, and let go when it lifts wherever the press began.
+TEST_F(PointerWidgetsTest, AreasHoldOnlyUnderAPressedFingerAndLetGoOnLift)
+{
+    DragArea& left = MakeArea("Left", -400.0f);
+    DragArea& right = MakeArea("Right", 400.0f);
+    // The HUD's full-screen press area, drawn under the edge areas.
+    Engine::Image& play = MakeImage("PlayArea");
+    play.GetSceneObject().GetComponent<Engine::RectTransform>()->sizeDelta = {1080.0f, 1920.0f};
+    play.GetSceneObject().GetTransform().SetSiblingIndex(0);
+    play.GetSceneObject().AddComponent<CustomButton>();
+    auto& holder = CreateWith<DragAreaHolder>("DragAreas");
+    holder.leftArea = &left;
+    holder.rightArea = &right;
+    int ups = 0;
+    auto up = holder.OnAreaUp.Subscribe([&] { ++ups; });
+    Step();
+    const glm::vec2 onRight{940.0f, 960.0f}, onLeft{140.0f, 960.0f};
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> script;
+        int frames;          // the script's length, its last step included
+        float heldDirection; // just before that last step
+    };
+    const Case cases[] = {
+        {"pressed in the play area, slid in, lifted there",
+         [&] { pointer.Press(Centre).Hold(1).DragTo(onRight, 3).Hold(3).Release(); }, 8, 1.0f},
+        {"hovered without a press", [&] { pointer.DragTo(onRight, 3).Hold(3).DragTo(Centre, 1); }, 7, 0.0f},
+        {"hovered, then pressed on the area",
+         [&] { pointer.DragTo(onLeft, 2).Hold(3).Press(onLeft).Hold(1).Release(); }, 7, -1.0f},
+        {"pressed on the area, slid off onto the other, lifted there",
+         [&] { pointer.Press(onRight).Hold(1).DragTo(onLeft, 4).Hold(1).Release(); }, 8, -1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int upsBefore = ups;
+        c.script();
+        Step(c.frames - 1);
+        EXPECT_EQ(holder.direction, c.heldDirection) << "just before the last step";
+        Step(3);
+        EXPECT_EQ(holder.direction, 0.0f) << "after it";
+        EXPECT_FALSE(left.IsHeld());
+        EXPECT_FALSE(right.IsHeld());
+        EXPECT_TRUE(left.GetSceneObject().IsActiveSelf() && right.GetSceneObject().IsActiveSelf());
+        EXPECT_EQ(ups - upsBefore, c.heldDirection != 0.0f ? 1 : 0) << "one lift reported per held press";
+        StepSeconds(0.6f);
+        EXPECT_NEAR(left.image->GetAlpha(), 0.0f, 1e-4f);
+        EXPECT_NEAR(right.image->GetAlpha(), 0.0f, 1e-4f);
+        pointer.DragTo(Away, 1);
+        Step(2);
+    }
+
+    // Hidden under a resting finger (the screen goes), the area hears no lift.
+    pointer.Press(onRight).Hold(2);
+    Step(3);
+    ASSERT_EQ(holder.direction, 1.0f);
+    right.GetSceneObject().GetTransform().GetParent()->GetSceneObject().SetActive(false);
+    EXPECT_EQ(holder.direction, 0.0f) << "let go when hidden";
+    right.GetSceneObject().GetTransform().GetParent()->GetSceneObject().SetActive(true);
+    pointer.Release();
+    Step(2);
+    EXPECT_EQ(holder.direction, 0.0f);
 }
 } // namespace

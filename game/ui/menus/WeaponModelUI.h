@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/combat/WeaponProvider.h"
+
+namespace Engine
+{
+class Image;
+template <typename T> struct TypeBuilder;
+} // namespace Engine
+
+namespace UI
+{
+// The menus' weapon preview: the weapon's model built under the preview's
+// holder, set up for display only, on the "UI" layer so that the level's
+// camera leaves it to the menus.
+class WeaponModelUI : public Entities::WeaponProvider
+{
+public:
+    static void Describe(Engine::TypeBuilder<WeaponModelUI>& type);
+
+    // A flat picture of the weapon behind the model, so the preview reads at
+    // a glance; optional.
+    Engine::Ref<Engine::Image> previewIcon;
+
+    void Preview(WeaponCategory category, int index) { ChangeWeapon(category, index); }
+    void UpdateWeapon(Weapons::WeaponConfig& config) override;
+};
+} // namespace UI
