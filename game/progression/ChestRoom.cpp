@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/common/MathHelper.h"
@@ -118,6 +119,8 @@ void ChestRoom::GetNewWeapon()
     _weaponCategory = _weaponConfig->data->category;
     const auto* items = weapons->GetItemsByCategory(_weaponCategory);
     _weaponIndex = static_cast<int>(_weaponConfig - items->data());
+    // Taken off the reward list and chosen here together, or neither.
+    Engine::SaveTransaction choice(Controls::ProgressStore::Of(*this));
     _weaponConfig->DisableAsReward();
     SaveChoice();
 }
@@ -270,6 +273,9 @@ void ChestRoom::OnCompleteWeapon()
 {
     if (Engine::SpriteRenderer* background = weaponBG.Get())
         GetEngine().Tweens().PunchScale(background->GetTransform(), glm::vec3(0.2f), 0.5f, 10, 1.0f);
+    // Owned and its parts emptied together: a kill between would leave the
+    // weapon owned with all its parts still found, or found but never owned.
+    Engine::SaveTransaction complete(Controls::ProgressStore::Of(*this));
     if (Controls::WeaponsController* weapons = Controls::WeaponsController::Instance.Get())
         weapons->UnlockItem(_weaponCategory, _weaponIndex);
     _weaponPartsOpened.clear();
