@@ -3,6 +3,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/content/RegisterEngineTypes.h"
 #include "engine/content/Template.h"
+#include "game/GameTypes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +11,8 @@
 ContentTestWorld::ContentTestWorld() : database(LONGSHOT_CONTENT_DIR)
 {
     Engine::RegisterEngineTypes(Engine::TypeRegistry::Global());
+    // Scenery and props carry the game's hit receivers.
+    RegisterGameTypes(Engine::TypeRegistry::Global());
 }
 
 Engine::SceneObject* ContentTestWorld::Spawn(const std::string& path)

@@ -100,7 +100,10 @@ TEST_F(AttackableContentCheckTest, ValidationReportsSceneryWithoutAnImpact)
         << R"({"name": "Shed", "children": [{"name": "Wall", "components": [{"type": "BoxCollider"}]}]})";
     const auto errors = Engine::ValidateContent(folder, Engine::TypeRegistry::Global(), GameContentChecks());
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(errors.size(), 1u) << errors[0].ToString() << "\n" << errors.back().ToString();
+    std::string found;
+    for (const auto& error : errors)
+        found += error.ToString() + "\n";
+    ASSERT_EQ(errors.size(), 1u) << found;
     EXPECT_EQ(errors[0].file, "templates/scenery/Test/Shed.json");
     EXPECT_NE(errors[0].message.find("\"Shed/Wall\": a shot into it shows no impact"), std::string::npos)
         << errors[0].message;

@@ -78,6 +78,20 @@ TEST_F(BotsInLevelRenderTest, AHitEnemyShowsItsBarOverItsHeadAndFallsWhenKilled)
     StepSeconds(2.7f);
     Draw("BotsDead");
     EXPECT_TRUE(enemy1->Health()->IsDead());
+
+    // The last enemy standing wears a thin red rim: the outline's width of 1
+    // is a pixel or so on screen, not a slab around the body.
+    ASSERT_FALSE(enemy2->FocusOutlines().empty());
+    const glm::vec2 torso = OnScreen(PartCentre(*enemy2, BodyPart::Body));
+    auto rim = [](glm::ivec3 c) { return c.x > 200 && c.y < 70 && c.z < 100; };
+    int x = static_cast<int>(torso.x);
+    while (x > torso.x - 60 && !rim(view.Pixel({static_cast<float>(x), torso.y})))
+        --x;
+    int width = 0;
+    while (rim(view.Pixel({static_cast<float>(x - width), torso.y})))
+        ++width;
+    EXPECT_GE(width, 1) << "no outline left of the torso";
+    EXPECT_LE(width, 3);
 }
 
 // The barrels go up together and throw the enemy beside them.

@@ -25,6 +25,17 @@ protected:
     {
         ExpectInWindow(PartOf<Engine::RectTransform>(path).GetScreenRect(), path);
     }
+
+    // An enemy standing at `position` hits the player; its marker then shows
+    // at its brightest.
+    void HitFrom(glm::vec3 position)
+    {
+        Engine::SceneObject& enemy = CreateObject("Enemy");
+        enemy.GetTransform().SetPosition(position);
+        TestDamageMarker::shooter = &enemy;
+        react->AttackedEvent().Raise();
+        StepSeconds(0.2f);
+    }
 };
 
 TEST_P(InGameRenderTest, BeforeTheStartOnlyTheScopeControlShows)
@@ -48,11 +59,7 @@ TEST_P(InGameRenderTest, DuringPlayEveryControlFitsTheScreen)
     shoot->Shoot();
     pointer.Press(CentreOf(ScopeButton));
     StepSeconds(0.1f);
-    Engine::SceneObject& enemy = CreateObject("Enemy");
-    enemy.GetTransform().SetPosition({-6.0f, 1.0f, 20.0f});
-    TestDamageMarker::shooter = &enemy;
-    react->AttackedEvent().Raise();
-    StepSeconds(0.2f);
+    HitFrom({-6.0f, 1.0f, 20.0f});
     Draw("IngameScope");
     EXPECT_FLOAT_EQ(PartOf<Engine::Image>("SafeArea/Content/HealthBar/Holder/Back/Fill").GetFillAmount(),
                     0.6f);
@@ -83,11 +90,7 @@ TEST_P(InGameRenderTest, AHitFromTheLeftDrawsTheMarkerOnTheLeft)
     ShowHud();
     Tap({GetParam().width * 0.5f, GetParam().height * 0.6f});
     StepSeconds(0.3f);
-    Engine::SceneObject& enemy = CreateObject("Enemy");
-    enemy.GetTransform().SetPosition({-30.0f, 0.0f, 5.0f});
-    TestDamageMarker::shooter = &enemy;
-    react->AttackedEvent().Raise();
-    StepSeconds(0.2f);
+    HitFrom({-30.0f, 0.0f, 5.0f});
     Draw("IngameHitFromLeft");
     const auto& marker = PartOf<Engine::RectTransform>("SafeArea/DamageMarker/Marker");
     const glm::vec2 centre = marker.GetScreenRect().Center();
