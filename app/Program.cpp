@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include "app/AutoplayRobot.h"
+#include "app/BalanceReport.h"
 #include "app/LevelRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
@@ -87,19 +88,23 @@ struct LevelTally
     int played = 0;
     int wins = 0;
     float gameSeconds = 0.0f;
+    int untilLevel = 0;   // stop once the level with this number is won; 0 = never
+    bool reached = false; // it was
 
     void Take(LevelRecorder& recorder, int levels)
     {
         LevelRecord record;
-        while (played < levels && recorder.TakeFinished(record))
+        while (played < levels && !reached && recorder.TakeFinished(record))
         {
             std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
             std::fflush(stdout);
             ++played;
             wins += record.won ? 1 : 0;
             gameSeconds += record.seconds;
+            reached = record.won && untilLevel > 0 && record.missionNumber >= untilLevel;
         }
     }
+    bool Done(int levels) const { return played >= levels || reached; }
 };
 
 int StoppedBySignal()
@@ -143,6 +148,8 @@ int Program::Run()
     Korrin::KorrinToolKit::Runtime::SDKSettings::UseContentFolder(_contentDir);
     if (_options.validate)
         return Validate();
+    if (_options.report)
+        return RunBalanceReport(_options, _contentDir);
     Engine::StopRequest::Install();
     if (!CheckContentBeforePlay())
         return 1;
@@ -299,6 +306,8 @@ bool Program::BuildEngine()
     {
         _robotPointer = std::make_unique<Engine::ScriptedPointer>();
         _robot = &engine.AddSystem<AutoplayRobot>(Engine::FramePhase::Input, *_robotPointer);
+        if (_options.humanLike)
+            _robot->SetImperfection(BalanceReport::HumanImperfection());
     }
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
     if (_robotPointer)
@@ -432,7 +441,8 @@ int Program::RunLevels()
     const auto started = std::chrono::steady_clock::now();
     LevelRecorder recorder;
     LevelTally tally;
-    while (tally.played < levels)
+    tally.untilLevel = _options.untilLevel;
+    while (!tally.Done(levels))
     {
         if (Engine::StopRequest::Requested())
             return StoppedBySignal();

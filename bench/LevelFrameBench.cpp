@@ -29,6 +29,7 @@
 #include "game/common/CollisionNotifier.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelsData.h"
+#include "game/progression/SaveKeys.h"
 #include "game/ui/UISpawner.h"
 #include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
@@ -53,6 +54,8 @@ using Json = nlohmann::json;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int MinContentBots = 5;
+// Levels played in each location before the next, as the shipped list has it.
+constexpr int LevelsPerLocation = 10;
 // The shipped enemy fires 3.7 s after its alert and then every 5.5 s, all
 // of a level's enemies in the same frame when alerted together (the worst
 // frame); 15 s of play sees the bullet, tracer and effect pools through two
@@ -129,7 +132,8 @@ Json Level1With(const std::vector<glm::vec3>& positions)
 struct LevelPick
 {
     std::string path;
-    Json document; // set when the level is made here rather than shipped
+    Json document;    // set when the level is made here rather than shipped
+    int location = 0; // played in this entry of the locations list
 };
 
 // The first shipped level with at least five bots; until there is one,
@@ -148,6 +152,35 @@ LevelPick ContentLevel()
             }
     return {"levels/Level_1.json",
             Level1With({{-6, 0, 14}, {-2, 0, 20}, {4, 0, 13}, {7, 0, 19}, {-9, 0, 22}, {10, 0, 25}})};
+}
+
+// The shipped level with the most to run: the most bots, a car counting as
+// two (it drives, carries and smokes), in the location it is played in.
+LevelPick HeaviestLevel()
+{
+    const Json list = ReadJson("levels/LevelsData.json");
+    LevelPick heaviest{"levels/Level_1.json", Json(), 0};
+    int most = -1;
+    int index = 0;
+    if (!list.is_discarded() && list.contains("fields"))
+        for (const Json& entry : list["fields"].value("levels", Json::array()))
+        {
+            const int at = index++;
+            if (!entry.is_string())
+                continue;
+            Json level = ReadJson(entry.get<std::string>());
+            if (level.is_discarded())
+                continue;
+            int weight = CountBots(level);
+            if (const Json* cars = FindChild(level, "Cars"))
+                weight += 2 * static_cast<int>(cars->value("children", Json::array()).size());
+            if (weight > most)
+            {
+                most = weight;
+                heaviest = {entry.get<std::string>(), Json(), at / LevelsPerLocation};
+            }
+        }
+    return heaviest;
 }
 
 // `count` enemies as a wall of 20 columns and as many floors as it takes,
@@ -213,6 +246,7 @@ public:
             return pick.path + " does not load";
         levels->levels.front().asset = level;
 
+        Engine::Storage::Saves().Save(StaticData::SaveKeys::LocationIndex, pick.location);
         if (!engine.Scenes().LoadScene("Main"))
             return "the scene Main could not be built";
         Controls::GameControl* game = Controls::GameControl::Instance.Get();
@@ -341,6 +375,9 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
 }
 
 BENCHMARK_CAPTURE(AlertedLevel, ContentLevel, ContentLevel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10 * VolleyFrames);
+BENCHMARK_CAPTURE(AlertedLevel, HeaviestLevel, HeaviestLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10 * VolleyFrames);
 // The same wall from 25 to 400 enemies: the time per bot should stay flat.
