@@ -24,6 +24,7 @@ class Window;
 class Image;
 class Text;
 class MeshRenderer;
+class ModelViewport;
 struct Glyph;
 struct RenderView;
 
@@ -92,7 +93,11 @@ private:
     void CollectMeshes(Engine& engine, const RenderView& view);
     void DrawSky(Engine& engine, const glm::mat4& viewProjection);
     void DrawInstances(const InstanceLists& lists, const glm::mat4& viewProjection, const glm::vec3& eye,
-                       Engine& engine);
+                       Engine& engine, bool preview = false);
+    // The models under each model viewport met while drawing the UI, each
+    // in its own rectangle.
+    void DrawModelViewports(Engine& engine, glm::ivec2 size);
+    void DrawModelViewport(Engine& engine, const ModelViewport& viewport, glm::ivec2 size);
     void DrawWorldSprites(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye);
     void DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewProjection);
     // Moves the UI vertices from `first` on out of a world-space canvas's
@@ -125,6 +130,10 @@ private:
     unsigned _spriteVao = 0, _spriteVbo = 0;
     unsigned _uiVao = 0, _uiVbo = 0;
     std::array<MeshBuffer, MeshKindCount> _meshes{};
+
+    std::vector<const ModelViewport*> _modelViewports;
+
+    InstanceLists _previewModels;
 
     InstanceLists _plain;
     InstanceLists _outlined;

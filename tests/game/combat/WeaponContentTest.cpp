@@ -301,7 +301,8 @@ TEST_F(WeaponContentTest, EachShotPassesThroughAZoneOnItsLineOnceAlsoWhenItsProj
     EXPECT_EQ(BulletCount(), 1u);
 }
 // A sniper shot into shipped scenery shows the scenery's own impact where the
-// shot landed: stone off a wall, wood off a crate, sparks off a container.
+// shot landed: stone off a wall, wood off a crate, sparks off a container or
+// a car.
 TEST_F(WeaponContentTest, ShotsIntoSceneryShowTheirImpactWhereTheyLand)
 {
     struct Case
@@ -319,7 +320,8 @@ TEST_F(WeaponContentTest, ShotsIntoSceneryShowTheirImpactWhereTheyLand)
          {Case{"templates/scenery/City/BuildingTall.json", {0, -5, 20}, "StoneShoot", 15.0f},
           Case{"templates/scenery/City/Crate.json", {0, -0.6f, 10}, "WoodShoot", 9.4f},
           Case{"templates/scenery/Harbour/ContainerRed.json", {0, -1.3f, 12}, "MetalShoot", 10.8f},
-          Case{"templates/scenery/Desert/Wall.json", {0, -1, 8}, "StoneShoot", 7.7f}})
+          Case{"templates/scenery/Desert/Wall.json", {0, -1, 8}, "StoneShoot", 7.7f},
+          Case{"templates/cars/Pickup.json", {0, -0.6f, 12}, "MetalShoot", 9.5f}})
     {
         SCOPED_TRACE(c.scenery);
         auto source = content.LoadTemplate(c.scenery);
