@@ -258,7 +258,7 @@ std::string LevelsCsv(const std::vector<LevelSummary>& levels)
 
 std::string Chart(const std::vector<LevelSummary>& levels, const std::vector<float>& ladder, int seeds)
 {
-    constexpr float Width = 1200.0f, Left = 80.0f, Right = 60.0f, PanelHeight = 230.0f, Gap = 70.0f,
+    constexpr float Width = 1240.0f, Left = 80.0f, Right = 110.0f, PanelHeight = 230.0f, Gap = 70.0f,
                     Top = 70.0f;
     const float plotWidth = Width - Left - Right;
     const std::size_t n = std::max<std::size_t>(levels.size(), 1);
