@@ -233,8 +233,12 @@ TEST_F(HeadlessRunTest, ALostLevelIsRetriedAndCountsAsALevelPlayed)
 TEST_F(HeadlessRunTest, OnlineRunReportsProgressionAndPacesInterstitials)
 {
     const fs::path data = NewDataDir();
-    const ProgramRun run = RunProgram(Headless(data, 4, true));
+    ProgramRun run = RunProgram(Headless(data, 4, true));
     ASSERT_EQ(run.exitCode, 0);
+    // A chest room opened with two keys adds a line of its own; only the
+    // level lines and the summary matter here.
+    std::erase_if(run.lines,
+                  [](const std::string& line) { return line.find("chest room (") != std::string::npos; });
     ASSERT_EQ(run.lines.size(), 5u);
     std::vector<bool> won;
     for (int i = 0; i < 4; ++i)
