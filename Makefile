@@ -40,9 +40,10 @@ fuzz: deps
 	@./scripts/fuzz.sh
 
 # Long headless robot runs with resident memory sampled after every level:
-# SOAK_LEVELS online and offline side by side in the optimised build, then 50
-# levels under AddressSanitizer and UBSan. Not part of `make test`.
-SOAK_LEVELS ?= 3000
+# SOAK_LEVELS online and offline side by side in the optimised build (the
+# first 1000 are warm-up), then 50 levels under AddressSanitizer and UBSan.
+# Not part of `make test`.
+SOAK_LEVELS ?= 4000
 soak: release
 	@cmake -S . -B build/asan $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DLONGSHOT_SANITIZE=ON >/dev/null
 	@cmake --build build/asan --target longshot -j $(JOBS)

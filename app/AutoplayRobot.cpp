@@ -439,6 +439,11 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     }
     // A runner is met where it will be once the zoom has focused: the zoom
     // turns the view too slowly to follow it, so the robot waits for it there.
+    if (_frame < _reactFrame)
+    {
+        Release();
+        return;
+    }
     glm::vec3 point = AimPoint(*target, view);
     const bool moving = _targetSpeed >= SteadySpeed;
     if (_grip == Grip::Scope && moving)
@@ -447,10 +452,18 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
         point += _targetVelocity *
                  (scope->SwitchScopeDuration() + Controls::ScopeController::FocusCheckMargin + LeadMargin);
     const glm::vec3 origin = view.camera->ViewportPointToRay({0.5f, 0.5f, 0.0f}).origin;
-    const Angles desired = AnglesOf(view, point - origin);
+    Angles desired = AnglesOf(view, point - origin);
+    if (_grip == Grip::Scope)
+    {
+        desired.yaw += _slip.yaw;
+        desired.pitch += _slip.pitch;
+    }
     const Angles actual = CameraAngles(view);
     const float error =
         std::max(std::fabs(Wrap(desired.yaw - actual.yaw)), std::fabs(desired.pitch - actual.pitch));
+    // The eased view trails a runner it follows; the zoom snaps it onto the
+    // lead point anyway, so a runner is zoomed on from a little further off.
+    const float zoomInError = moving ? 2.0f * ZoomInError : ZoomInError;
 
     switch (_grip)
     {
@@ -474,7 +487,20 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
                 Release();
             return;
         }
-        if (scope->FocusOn() && CentreRayHits(view, *target) && (moving || error < 0.5f))
+        // A person lets go once the crosshair rests where they believe the
+        // target is; the robot checks that it really is.
+        bool onTarget = CentreRayHits(view, *target);
+        if (_human.aimError > 0.0f)
+        {
+            // Where the person sees the target now (a runner walks into the
+            // held crosshair), off by their aim error.
+            Angles seen = AnglesOf(view, AimPoint(*target, view) - origin);
+            seen.yaw += _slip.yaw;
+            seen.pitch += _slip.pitch;
+            onTarget =
+                std::max(std::fabs(Wrap(seen.yaw - actual.yaw)), std::fabs(seen.pitch - actual.pitch)) < 0.1f;
+        }
+        if (scope->FocusOn() && onTarget && (moving || error < 0.5f))
         {
             Release();
             _nextShotFrame = _frame + 10;
@@ -488,7 +514,7 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
     {
         const bool steered = Steer(engine, view, desired);
         const bool settled = std::fabs(Wrap(_model.yaw - desired.yaw)) < 0.05f &&
-                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < ZoomInError;
+                             std::fabs(_model.pitch - desired.pitch) < 0.05f && error < zoomInError;
         // The scope control hides while the finger drags, so only the scope
         // and the magazine say whether zooming in is possible.
         if (!steered || (settled && !scope->ScopeOn() && shoot->CanShoot() && _frame >= _nextShotFrame))
@@ -501,12 +527,15 @@ void AutoplayRobot::Play(Engine::Engine& engine, View& view)
 
     // Zoom in only on a target in sight: a zoom, once focused, can only end
     // in a shot.
-    if (error < ZoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
+    if (error < zoomInError && ScopeControlReady(engine) && _frame >= _nextShotFrame &&
         CanSee(view, *target, point))
     {
         if (const auto at = ScopeControlPoint(engine))
         {
             Press(*at, Grip::Scope);
+            if (_human.aimError > 0.0f)
+                _slip = {_random->Range(-_human.aimError, _human.aimError),
+                         _random->Range(-_human.aimError, _human.aimError)};
             _heldAim = point;
             _scopedTarget = target;
         }
@@ -580,6 +609,9 @@ Bots::BotBase* AutoplayRobot::ChooseTarget(const View& view)
         _targetSpeed = 0.0f;
         _targetVelocity = glm::vec3(0.0f);
         _jitter = {_random->Range(-0.4f, 0.4f), _random->Range(-0.4f, 0.4f)};
+        if (_human.reactionMax > 0.0f)
+            _reactFrame =
+                _frame + static_cast<int>(_random->Range(_human.reactionMin, _human.reactionMax) * 60.0f);
         _lastTargetPosition = best ? best->GetTransform().GetPosition() : glm::vec3(0.0f);
     }
     else if (best)

@@ -80,6 +80,19 @@ public:
     // chests nor closes the room).
     bool openChests = true;
 
+    // A person's imperfection, off by default: a reaction time before each
+    // new target is aimed at (seconds, drawn between the two ends) and an
+    // aim error (degrees, drawn per shot on each axis within ±aimError) that
+    // the robot does not notice, so it fires where it believes the target is.
+    struct Imperfection
+    {
+        float reactionMin = 0.0f;
+        float reactionMax = 0.0f;
+        float aimError = 0.0f;
+        bool IsOn() const { return reactionMax > 0.0f || aimError > 0.0f; }
+    };
+    void SetImperfection(Imperfection imperfection) { _human = imperfection; }
+
     // The aim error, in degrees, below which the robot zooms in.
     static constexpr float ZoomInError = 0.3f;
     // Largest finger step per frame, in pixels; the aim input drops larger ones.
@@ -185,6 +198,9 @@ private:
     // Where the view waits for a runner while zoomed.
     glm::vec3 _heldAim{0.0f};
     std::optional<glm::vec3> _manualAim;
+    Imperfection _human;
+    int _reactFrame = 0; // a new target is not aimed at before this frame
+    Angles _slip;        // this shot's aim error
 
     // Scratch lists kept between frames, so deciding allocates nothing.
     mutable std::vector<Engine::UiRaycastResult> _hits;

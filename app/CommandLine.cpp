@@ -105,8 +105,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
         ->check(NonNegative(false))
         ->needs(shot);
     app.add_option("--frames", o.frames, "Quit after N frames")->check(NonNegative(true));
+    app.add_flag("--stats", o.stats, "At the end, print frame-time percentiles, draw calls and triangles");
     // `longshot validate --content DIR` reads as well as the other order.
     auto* validate = app.add_subcommand("validate", "Check all content and print every error")->fallthrough();
+    app.add_option("--until-level", o.untilLevel,
+                   "With --levels: stop early once the level with this number is won")
+        ->check(NonNegative(true));
+    app.add_flag("--human-like", o.humanLike,
+                 "With --autoplay: react and aim like a person (a reaction time and an aim error, seeded)");
+    auto* report = app.add_subcommand(
+        "report", "Play the levels with the human-like robot over many seeds and write a CSV and a chart");
+    report->add_option("--levels", o.reportLevels, "Levels each run plays (default 40)")
+        ->check(CLI::PositiveNumber);
+    report->add_option("--seeds", o.reportSeeds, "Runs, one per seed (default 20)")
+        ->check(CLI::PositiveNumber);
+    report->add_option("--first-seed", o.reportFirstSeed, "Seed of the first run (default 1)")
+        ->check(NonNegative(true));
+    report->add_option("--jobs", o.reportJobs, "Runs at once (default: one per processor)")
+        ->check(NonNegative(true));
+    report->add_option("--out", o.reportOut,
+                       "Folder for the CSV files, the chart and the runs (default report)");
 
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try
@@ -133,6 +151,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments)
     if (seedOption->count() > 0)
         o.seed = seed;
     o.validate = validate->parsed();
+    o.report = report->parsed();
     result.run = true;
     return result;
 }

@@ -21,6 +21,17 @@ struct Options
     std::string screenshot;            // empty: no screenshot
     float screenshotAt = 0.0f;         // seconds of game time before the screenshot
     int frames = 0;                    // frames to run before quitting; 0 = no limit
+    bool stats = false;                // print frame times, draw calls and triangles at the end
+    int untilLevel = 0;                // with --levels: stop once this level number is won; 0 = never
+    bool humanLike = false;            // the robot reacts and aims like a person (seeded)
+
+    // The `report` subcommand: the human-like robot over many seeds.
+    bool report = false;
+    int reportLevels = 40;
+    int reportSeeds = 20;
+    int reportFirstSeed = 1;
+    int reportJobs = 0; // 0: one per processor
+    std::string reportOut = "report";
 };
 
 // Outcome of parsing: either run with the options, or exit at once with the

@@ -109,8 +109,20 @@ void LevelRecorder::BeginLevel(Engine::Engine& engine, Controls::GameControl& ga
         _current.missionNumber = handler->LevelTextIndex();
     if (const Controls::LevelSetup* level = game.currentLevel.Get())
         _current.level = level->GetSceneObject().GetName();
-    if (const Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get())
+    _moneyConnection.Disconnect();
+    if (Controls::MoneyHolder* money = Controls::MoneyHolder::Instance.Get())
+    {
         _current.money = money->Money();
+        _lastMoney = money->Money();
+        // Only spending lowers the balance.
+        _moneyConnection = money->OnMoneyUpdate.Subscribe(
+            [this](float balance)
+            {
+                if (balance < _lastMoney)
+                    _current.spent += _lastMoney - balance;
+                _lastMoney = balance;
+            });
+    }
 
     _shotConnection.Disconnect();
     Player::PlayerBase* player = game.player.Get();
@@ -146,9 +158,10 @@ float LevelRecorder::SecondsInLevel(const Engine::Engine& engine) const
 std::string LevelRecorder::FormatLine(const LevelRecord& r)
 {
     const std::string result = r.won ? std::string("win") : "lose " + r.cause;
-    std::string line = fmt::format(
-        "level {:>3}  mission {:>3}  {:<16} {:<21} {:>7.2f} s  shots {:>3}  head shots {:>3}  money {}",
-        r.number, r.missionNumber, r.level, result, r.seconds, r.shots, r.headShots, r.money);
+    std::string line = fmt::format("level {:>3}  mission {:>3}  {:<16} {:<21} {:>7.2f} s  shots {:>3}  head "
+                                   "shots {:>3}  money {}  spent {}",
+                                   r.number, r.missionNumber, r.level, result, r.seconds, r.shots,
+                                   r.headShots, r.money, r.spent);
     if (!r.chests.empty())
         line += "\n           " + r.chests;
     return line;

@@ -30,6 +30,7 @@ struct LevelRecord
     int shots = 0;
     int headShots = 0;
     float money = 0.0f; // after the level's reward was paid
+    float spent = 0.0f; // on upgrades between this level and the next
     // What the chest room after the level gave, in the order it came; empty
     // when there was none.
     std::string chests;
@@ -65,6 +66,8 @@ private:
 
     Engine::Ref<Controls::GameControl> _game;
     Engine::Connection _shotConnection;
+    Engine::Connection _moneyConnection;
+    float _lastMoney = 0.0f;
     Engine::Ref<Engine::Object> _chestRoom;
     Engine::Connection _chestMoney;
     Engine::Connection _chestPart;

@@ -1,9 +1,11 @@
 #include "app/Program.h"
 
 #include "app/AutoplayRobot.h"
+#include "app/BalanceReport.h"
 #include "app/LevelRecorder.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/ContentFingerprint.h"
 #include "engine/content/ContentSceneSource.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/content/RegisterEngineTypes.h"
@@ -37,6 +39,9 @@
 #include <SDL2/SDL.h>
 #include <chrono>
 #include <cstdio>
+#include <fmt/format.h>
+#include <fstream>
+#include <system_error>
 #include <thread>
 
 #ifndef LONGSHOT_DEFAULT_CONTENT_DIR
@@ -51,25 +56,55 @@ constexpr float HeadlessStep = 1.0f / 60.0f;
 // A level the robot has not finished in this much game time never will be.
 constexpr float MaxLevelSeconds = 600.0f;
 
+// Where a start remembers the content tree that last checked out whole.
+constexpr const char* ContentCheckFile = "content-checked.txt";
+
+// A rebuilt program may check content differently, so its own file counts
+// as part of what was checked.
+std::string ProgramIdentity()
+{
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return {};
+    const auto size = std::filesystem::file_size(self, error);
+    const auto changed = std::filesystem::last_write_time(self, error);
+    if (error)
+        return {};
+    return fmt::format("{} {} {}", self.string(), size, changed.time_since_epoch().count());
+}
+
+std::string ReadFirstLine(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 // The levels a robot run has finished, one line printed for each.
 struct LevelTally
 {
     int played = 0;
     int wins = 0;
     float gameSeconds = 0.0f;
+    int untilLevel = 0;   // stop once the level with this number is won; 0 = never
+    bool reached = false; // it was
 
     void Take(LevelRecorder& recorder, int levels)
     {
         LevelRecord record;
-        while (played < levels && recorder.TakeFinished(record))
+        while (played < levels && !reached && recorder.TakeFinished(record))
         {
             std::printf("%s\n", LevelRecorder::FormatLine(record).c_str());
             std::fflush(stdout);
             ++played;
             wins += record.won ? 1 : 0;
             gameSeconds += record.seconds;
+            reached = record.won && untilLevel > 0 && record.missionNumber >= untilLevel;
         }
     }
+    bool Done(int levels) const { return played >= levels || reached; }
 };
 
 int StoppedBySignal()
@@ -113,6 +148,8 @@ int Program::Run()
     Korrin::KorrinToolKit::Runtime::SDKSettings::UseContentFolder(_contentDir);
     if (_options.validate)
         return Validate();
+    if (_options.report)
+        return RunBalanceReport(_options, _contentDir);
     Engine::StopRequest::Install();
     if (!CheckContentBeforePlay())
         return 1;
@@ -142,7 +179,10 @@ int Program::Run()
     }
     if (!BuildEngine())
         return 1;
-    return _window && !_options.headless ? RunWindowed() : RunHeadless();
+    const int code = _window && !_options.headless ? RunWindowed() : RunHeadless();
+    if (_options.stats)
+        std::printf("%s", _stats.Format().c_str());
+    return code;
 }
 
 int Program::Validate()
@@ -168,15 +208,57 @@ int Program::Validate()
 
 bool Program::CheckContentBeforePlay()
 {
+    // Checking every content file is a third of start-up. A tree that checked
+    // out before and has not changed since (same files, sizes and change
+    // times) is not checked again; `longshot validate` and the content tests
+    // always check everything.
+    const std::filesystem::path record = ContentCheckRecord();
+    _contentFingerprint = Engine::ContentFingerprint::Of(_contentDir);
+    if (!_contentFingerprint.empty())
+        _contentFingerprint += " | " + ProgramIdentity();
+    if (!record.empty() && !_contentFingerprint.empty() && ReadFirstLine(record) == _contentFingerprint)
+    {
+        _contentFingerprint.clear(); // nothing new to remember
+        return true;
+    }
     const Engine::ContentErrors errors =
         Engine::ValidateContent(_contentDir, Engine::TypeRegistry::Global(), GameContentChecks());
     if (errors.empty())
         return true;
+    _contentFingerprint.clear();
     for (const auto& e : errors)
         std::fprintf(stderr, "%s\n", e.ToString().c_str());
     std::fprintf(stderr, "longshot: %zu content error%s in %s; not starting\n", errors.size(),
                  errors.size() == 1 ? "" : "s", _contentDir.string().c_str());
     return false;
+}
+
+std::filesystem::path Program::ContentCheckRecord() const
+{
+    // Only a folder that is already there: a first start checks everything anyway.
+    const std::filesystem::path directory = Engine::DataDirectory::Resolve(_options.dataDir);
+    std::error_code error;
+    if (directory.empty() || !std::filesystem::is_directory(directory, error))
+        return {};
+    return directory / ContentCheckFile;
+}
+
+void Program::RememberCheckedContent(const std::filesystem::path& directory)
+{
+    if (_contentFingerprint.empty())
+        return;
+    // Written aside and renamed, so a kill leaves the old record or the new one.
+    const std::filesystem::path record = directory / ContentCheckFile;
+    const std::filesystem::path partial = directory / (std::string(ContentCheckFile) + ".partial");
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << _contentFingerprint << '\n';
+        if (!out)
+            return;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, record, error);
+    _contentFingerprint.clear();
 }
 
 bool Program::OpenPlayerData()
@@ -191,7 +273,10 @@ bool Program::OpenPlayerData()
     if (!owned)
         return false;
     if (directory)
+    {
         Sdk::Environment::SetDataDirectory(*directory);
+        RememberCheckedContent(*directory);
+    }
     _preferences =
         std::make_unique<Korrin::KorrinToolKit::Runtime::EnginePreferences>(Engine::Storage::Preferences());
     Korrin::KorrinToolKit::Runtime::ToolkitPreferences::Use(_preferences.get());
@@ -221,6 +306,8 @@ bool Program::BuildEngine()
     {
         _robotPointer = std::make_unique<Engine::ScriptedPointer>();
         _robot = &engine.AddSystem<AutoplayRobot>(Engine::FramePhase::Input, *_robotPointer);
+        if (_options.humanLike)
+            _robot->SetImperfection(BalanceReport::HumanImperfection());
     }
     _input = &engine.AddSystem<Engine::Input>(Engine::FramePhase::Input);
     if (_robotPointer)
@@ -283,6 +370,12 @@ int Program::RunWindowed()
                 continue;
             if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F11)
                 _window->ToggleFullscreen();
+            if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F3)
+            {
+                _showOverlay = !_showOverlay;
+                _recentStats.Clear();
+                _renderer->overlay.clear();
+            }
             if (input.kind == Engine::InputEvent::Kind::KeyDown && input.key == Engine::KeyCode::F12)
                 _renderer->SaveScreenshot("longshot-" + std::to_string(frames) + ".png");
             // The robot plays on its own; a person's pointer stays out of its way.
@@ -293,7 +386,9 @@ int Program::RunWindowed()
         const auto now = Clock::now();
         const float delta = std::chrono::duration<float>(now - last).count();
         last = now;
-        _engine->Step(delta);
+        StepTimed(delta);
+        if (_showOverlay)
+            RefreshOverlay();
         ++frames;
         if (_options.frames > 0 && frames >= _options.frames)
             break;
@@ -346,7 +441,8 @@ int Program::RunLevels()
     const auto started = std::chrono::steady_clock::now();
     LevelRecorder recorder;
     LevelTally tally;
-    while (tally.played < levels)
+    tally.untilLevel = _options.untilLevel;
+    while (!tally.Done(levels))
     {
         if (Engine::StopRequest::Requested())
             return StoppedBySignal();
@@ -375,7 +471,37 @@ void Program::StepHeadless()
 {
     if (_headlessClock)
         _headlessClock->Advance(HeadlessStep);
-    _engine->Step(HeadlessStep);
+    StepTimed(HeadlessStep);
+}
+
+void Program::StepTimed(float delta)
+{
+    if (!_options.stats && !_showOverlay)
+    {
+        _engine->Step(delta);
+        return;
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    _engine->Step(delta);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    const int drawCalls = _renderer ? _renderer->DrawCalls() : 0;
+    const long long triangles = _renderer ? _renderer->Triangles() : 0;
+    _stats.AddFrame(seconds, drawCalls, triangles);
+    _recentStats.AddFrame(seconds, drawCalls, triangles);
+}
+
+void Program::RefreshOverlay()
+{
+    // A few times a second: figures that change every frame cannot be read.
+    constexpr int FramesPerRefresh = 20;
+    if (!_renderer || _recentStats.Frames() < FramesPerRefresh)
+        return;
+    _renderer->overlay = fmt::format("frame ms  p50 {:.2f}  p90 {:.2f}  p99 {:.2f}  worst {:.2f}\n"
+                                     "draw calls {}  triangles {}",
+                                     _recentStats.PercentileMs(0.5), _recentStats.PercentileMs(0.9),
+                                     _recentStats.PercentileMs(0.99), _recentStats.WorstMs(),
+                                     _recentStats.MostDrawCalls(), _recentStats.MostTriangles());
+    _recentStats.Clear();
 }
 
 bool Program::TakeScreenshot()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/FrameStats.h"
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Engine
 {
@@ -40,6 +42,10 @@ public:
 private:
     int Validate();
     bool CheckContentBeforePlay();
+    // The data folder's record of the last content tree that checked out;
+    // empty when there is no data folder yet.
+    std::filesystem::path ContentCheckRecord() const;
+    void RememberCheckedContent(const std::filesystem::path& directory);
     // False when another running game holds the data folder.
     bool OpenPlayerData();
     bool BuildEngine();
@@ -49,9 +55,13 @@ private:
     int RunLevels();
     bool TakeScreenshot();
     void StepHeadless();
+    // Steps the engine once, timing the frame for --stats and the F3 overlay.
+    void StepTimed(float delta);
+    void RefreshOverlay();
 
     Options _options;
     std::filesystem::path _contentDir;
+    std::string _contentFingerprint; // checked out this start, not yet remembered
     std::unique_ptr<Engine::Window> _window;
     std::unique_ptr<Engine::Engine> _engine;
     std::shared_ptr<Engine::ContentDatabase> _content;
@@ -63,5 +73,8 @@ private:
     // Headless runs give the toolkit a clock that moves with the fixed steps,
     // so its ad pacing sees the same seconds every run.
     std::unique_ptr<Korrin::KorrinToolKit::Runtime::ManualWallClock> _headlessClock;
+    FrameStats _stats;         // the whole run
+    FrameStats _recentStats;   // since the overlay last changed
+    bool _showOverlay = false; // F3
 };
 } // namespace App

@@ -74,6 +74,30 @@ void StdFunctionVectorFour(benchmark::State& state)
 }
 BENCHMARK(StdFunctionVectorFour);
 
+// The floor the raise is held to: four plain indirect calls, each a function
+// pointer with its context, through a table the compiler cannot see into.
+void PlainIndirectCallsFour(benchmark::State& state)
+{
+    int totals[4] = {};
+    struct Call
+    {
+        void (*function)(void*, int);
+        void* context;
+    };
+    Call calls[4];
+    for (int i = 0; i < 4; ++i)
+        calls[i] = {[](void* context, int value) { *static_cast<int*>(context) += value; }, &totals[i]};
+    benchmark::DoNotOptimize(calls);
+    for (auto _ : state)
+    {
+        for (const Call& call : calls)
+            call.function(call.context, 1);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(totals[0]);
+}
+BENCHMARK(PlainIndirectCallsFour);
+
 // Subscribe and unsubscribe churn once the slots have been allocated.
 void EventSubscribeUnsubscribe(benchmark::State& state)
 {

@@ -1,4 +1,5 @@
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/InstructionCounter.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentSceneSource.h"
@@ -28,6 +29,7 @@
 #include "game/common/CollisionNotifier.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/LevelsData.h"
+#include "game/progression/SaveKeys.h"
 #include "game/ui/UISpawner.h"
 #include "game/ui/framework/UiEventSystem.h"
 #include "game/ui/framework/UiScreenManager.h"
@@ -52,6 +54,8 @@ using Json = nlohmann::json;
 
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int MinContentBots = 5;
+// Levels played in each location before the next, as the shipped list has it.
+constexpr int LevelsPerLocation = 10;
 // The shipped enemy fires 3.7 s after its alert and then every 5.5 s, all
 // of a level's enemies in the same frame when alerted together (the worst
 // frame); 15 s of play sees the bullet, tracer and effect pools through two
@@ -128,7 +132,8 @@ Json Level1With(const std::vector<glm::vec3>& positions)
 struct LevelPick
 {
     std::string path;
-    Json document; // set when the level is made here rather than shipped
+    Json document;    // set when the level is made here rather than shipped
+    int location = 0; // played in this entry of the locations list
 };
 
 // The first shipped level with at least five bots; until there is one,
@@ -149,15 +154,47 @@ LevelPick ContentLevel()
             Level1With({{-6, 0, 14}, {-2, 0, 20}, {4, 0, 13}, {7, 0, 19}, {-9, 0, 22}, {10, 0, 25}})};
 }
 
-// 200 enemies as a wall of 20 columns and 10 floors facing the player, so no
-// one's line of fire runs through another.
-LevelPick StressLevel()
+// The shipped level with the most to run: the most bots, a car counting as
+// two (it drives, carries and smokes), in the location it is played in.
+LevelPick HeaviestLevel()
+{
+    const Json list = ReadJson("levels/LevelsData.json");
+    LevelPick heaviest{"levels/Level_1.json", Json(), 0};
+    int most = -1;
+    int index = 0;
+    if (!list.is_discarded() && list.contains("fields"))
+        for (const Json& entry : list["fields"].value("levels", Json::array()))
+        {
+            const int at = index++;
+            if (!entry.is_string())
+                continue;
+            Json level = ReadJson(entry.get<std::string>());
+            if (level.is_discarded())
+                continue;
+            int weight = CountBots(level);
+            if (const Json* cars = FindChild(level, "Cars"))
+                weight += 2 * static_cast<int>(cars->value("children", Json::array()).size());
+            if (weight > most)
+            {
+                most = weight;
+                heaviest = {entry.get<std::string>(), Json(), at / LevelsPerLocation};
+            }
+        }
+    return heaviest;
+}
+
+// `count` enemies as a wall of 20 columns and as many floors as it takes,
+// facing the player, so no one's line of fire runs through another.
+LevelPick StressLevel(int count)
 {
     std::vector<glm::vec3> positions;
-    for (int floor = 0; floor < 10; ++floor)
-        for (int column = 0; column < 20; ++column)
-            positions.push_back(
-                {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    for (int i = 0; i < count; ++i)
+    {
+        const int floor = i / 20;
+        const int column = i % 20;
+        positions.push_back(
+            {-19.0f + 2.0f * static_cast<float>(column), 2.5f * static_cast<float>(floor), 28.0f});
+    }
     return {"bench/StressLevel.json", Level1With(positions)};
 }
 
@@ -209,6 +246,7 @@ public:
             return pick.path + " does not load";
         levels->levels.front().asset = level;
 
+        Engine::Storage::Saves().Save(StaticData::SaveKeys::LocationIndex, pick.location);
         if (!engine.Scenes().LoadScene("Main"))
             return "the scene Main could not be built";
         Controls::GameControl* game = Controls::GameControl::Instance.Get();
@@ -297,6 +335,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
 
     using Clock = std::chrono::steady_clock;
     Clock::duration worst{};
+    std::unique_ptr<Bench::InstructionCounter> instructions;
     bool measuring = false;
     long shotsBefore = 0;
     long hitsBefore = 0;
@@ -307,6 +346,7 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
         {
             measuring = true;
             worst = {};
+            instructions = std::make_unique<Bench::InstructionCounter>();
             shotsBefore = run.shots;
             hitsBefore = run.hits;
         }
@@ -328,15 +368,38 @@ void AlertedLevel(benchmark::State& state, const std::function<LevelPick()>& pic
     state.counters["shots/s"] = static_cast<double>(run.shots - shotsBefore) / (frames * FrameSeconds);
     state.counters["hits/s"] = static_cast<double>(run.hits - hitsBefore) / (frames * FrameSeconds);
     state.counters["worst ms"] = std::chrono::duration<double, std::milli>(worst).count();
+    if (instructions && instructions->Available())
+        state.counters["instr/bot"] =
+            static_cast<double>(instructions->Count()) / frames / std::max(1, run.bots);
     state.SetLabel(pick.path);
 }
 
 BENCHMARK_CAPTURE(AlertedLevel, ContentLevel, ContentLevel)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10 * VolleyFrames);
-BENCHMARK_CAPTURE(AlertedLevel, Stress200, StressLevel)
+BENCHMARK_CAPTURE(AlertedLevel, HeaviestLevel, HeaviestLevel)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5 * VolleyFrames);
+    ->Iterations(10 * VolleyFrames);
+// The same wall from 25 to 400 enemies: the time per bot should stay flat.
+void StressLevelOf(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    AlertedLevel(state, [count] { return StressLevel(count); });
+    if (state.error_occurred())
+        return;
+    state.counters["us/bot"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * state.counters["bots"] / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(StressLevelOf)
+    ->ArgName("bots")
+    ->Arg(25)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3 * VolleyFrames);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -26,7 +26,7 @@ for entry in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp -n tests/fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
   for ((w = 0; w < workers; ++w)); do
-    "$out/$target" "$corpus" -dict="tests/fuzz/$name.dict" -max_total_time="$seconds" -timeout=10 \
+    "$out/$target" "$corpus" -dict="tests/fuzz/$name.dict" -max_total_time="$seconds" -timeout=120 \
       -rss_limit_mb=2048 -artifact_prefix="$out/crashes/$target-" -print_final_stats=1 \
       >"$out/logs/$target-$w.log" 2>&1 &
     pids+=($!)

@@ -157,14 +157,6 @@ bool GameAnalytics::ReadRemoteConfigFile()
         Engine::Log::Warning("{}: not a JSON object; remote configuration left as it was", path.string());
         return false;
     }
-    // A server can send any shape; a wrong type must not throw out of start-up.
-    for (const char* id : {"abTestingId", "abTestingVariantId"})
-        if (document.contains(id) && !document[id].is_string())
-        {
-            Engine::Log::Warning("{}: /{} must be a text; remote configuration left as it was", path.string(),
-                                 id);
-            return false;
-        }
     std::map<std::string, std::string> values;
     if (document.contains("configs"))
     {

@@ -256,8 +256,9 @@ std::uint32_t Animator::SampleEulerGroup(std::uint32_t first, std::uint32_t end,
         axes |= 1u << axis;
         changed = changed || !(euler[axis] == binding.written);
         binding.written = euler[axis];
+        // Same id, same live transform: no need to look it up again.
         if (last + 1 == end || EulerAxis(_bindings[last + 1].curve->target) < 0 ||
-            _bindings[last + 1].transform.Get() != &transform)
+            _bindings[last + 1].transform.Id() != _bindings[first].transform.Id())
             break;
     }
     // A pose held still, and not turned by anyone else since: nothing to do.

@@ -9,6 +9,7 @@ enum class KeyCode
     None,
     Space,
     Escape,
+    F3,
     F11,
     F12,
 };

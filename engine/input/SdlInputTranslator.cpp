@@ -23,6 +23,8 @@ KeyCode ToKey(SDL_Keycode key)
         return KeyCode::Space;
     case SDLK_ESCAPE:
         return KeyCode::Escape;
+    case SDLK_F3:
+        return KeyCode::F3;
     case SDLK_F11:
         return KeyCode::F11;
     case SDLK_F12:

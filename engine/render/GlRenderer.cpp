@@ -7,6 +7,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ModelViewport.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderWorld.h"
@@ -250,6 +251,10 @@ void GlRenderer::Run(Engine& engine)
     Draw(engine, size);
     if (_window && present)
         _window->SwapBuffers();
+    else
+        // Nothing else hands the frame to the driver: without a swap its
+        // queued commands and the buffers they hold pile up frame after frame.
+        glFlush();
 }
 
 void GlRenderer::Shutdown(Engine&) {}
@@ -258,6 +263,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
 {
     _lastSize = size;
     _drawCalls = 0;
+    _triangles = 0;
     RenderWorld& world = RenderWorld::Of(engine);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     // The camera system writes the main camera's view into the render world;
@@ -297,9 +303,91 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 size)
     glDepthMask(GL_TRUE);
 
     glDisable(GL_DEPTH_TEST);
+    _modelViewports.clear();
     DrawUi(engine, size, viewProjection);
+    DrawModelViewports(engine, size);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void GlRenderer::DrawModelViewports(Engine& engine, glm::ivec2 size)
+{
+    if (_modelViewports.empty())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    for (const ModelViewport* viewport : _modelViewports)
+        DrawModelViewport(engine, *viewport, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glViewport(0, 0, size.x, size.y);
+}
+
+void GlRenderer::DrawModelViewport(Engine& engine, const ModelViewport& viewport, glm::ivec2 size)
+{
+    const auto* rect = viewport.GetSceneObject().GetComponent<RectTransform>();
+    if (!rect)
+        return;
+    const Rect area = rect->GetScreenRect();
+    const glm::mat4 toWorld = viewport.GetTransform().LocalToWorldMatrix();
+    if (std::fabs(glm::determinant(toWorld)) < 1e-12f || area.width < 1.0f || area.height < 1.0f)
+        return;
+    const glm::mat4 toViewport = glm::inverse(toWorld);
+
+    for (auto& list : _previewModels)
+        list.clear();
+    glm::vec3 low(1e30f), high(-1e30f);
+    viewport.GetSceneObject().VisitHierarchy(
+        [&](SceneObject& o)
+        {
+            const MeshRenderer* m = o.GetComponent<MeshRenderer>();
+            if (!m || !m->IsActiveAndEnabled())
+                return true;
+            const glm::mat4 model = toViewport * m->GetTransform().LocalToWorldMatrix() *
+                                    glm::translate(glm::mat4(1.0f), m->center) *
+                                    glm::scale(glm::mat4(1.0f), m->size);
+            _previewModels[static_cast<std::size_t>(m->mesh)].push_back({model, m->color, 1.0f, {}});
+            // The box around the unit mesh, in the viewport's space.
+            for (int corner = 0; corner < 8; ++corner)
+            {
+                const glm::vec3 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                      (corner & 4) ? 0.5f : -0.5f);
+                const glm::vec3 p = glm::vec3(model * glm::vec4(local, 1.0f));
+                low = glm::min(low, p);
+                high = glm::max(high, p);
+            }
+            return true;
+        },
+        false);
+    if (low.x > high.x)
+        return;
+
+    // Frame the models' box from in front: its width or its height fills the
+    // rectangle, whichever meets the edge first.
+    const glm::vec3 centre = (low + high) * 0.5f;
+    const glm::vec3 half = glm::max((high - low) * 0.5f, glm::vec3(1e-3f));
+    const float radius = glm::length(half);
+    const float aspect = area.width / area.height;
+    const float halfFov = glm::radians(viewport.fieldOfView) * 0.5f;
+    const float tanHalf = std::tan(halfFov);
+    const float distance = std::max(half.y / tanHalf, half.x / (tanHalf * aspect)) * viewport.margin + half.z;
+    const glm::vec3 eye = centre - glm::vec3(0.0f, 0.0f, distance);
+    const glm::mat4 view = glm::lookAtLH(eye, centre, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection = glm::perspectiveLH_NO(
+        halfFov * 2.0f, aspect, std::max(distance - radius * 2.0f, 0.01f), distance + radius * 2.0f);
+
+    const int x = static_cast<int>(std::floor(area.x));
+    const int y = static_cast<int>(std::floor(area.y));
+    const int w = static_cast<int>(std::ceil(area.width));
+    const int h = static_cast<int>(std::ceil(area.height));
+    if (x >= size.x || y >= size.y || x + w <= 0 || y + h <= 0)
+        return;
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawInstances(_previewModels, projection * view, eye, engine, true);
 }
 
 void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
@@ -333,6 +421,7 @@ void GlRenderer::DrawSky(Engine& engine, const glm::mat4& viewProjection)
     glBindVertexArray(_skyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_drawCalls;
+    _triangles += 1;
     glDepthMask(GL_TRUE);
 }
 
@@ -438,7 +527,7 @@ void GlRenderer::CollectMeshes(Engine& engine, const RenderView& view)
 }
 
 void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& viewProjection,
-                               const glm::vec3& eye, Engine& engine)
+                               const glm::vec3& eye, Engine& engine, bool preview)
 {
     const Environment& env = RenderWorld::Of(engine).environment;
     bool bound = false;
@@ -452,12 +541,22 @@ void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& view
             glUseProgram(_meshProgram);
             glUniformMatrix4fv(Uniform(_meshProgram, "uViewProjection"), 1, GL_FALSE,
                                glm::value_ptr(viewProjection));
-            glUniform3fv(Uniform(_meshProgram, "uSunDirection"), 1,
-                         glm::value_ptr(glm::normalize(env.sunDirection)));
-            glUniform3fv(Uniform(_meshProgram, "uSunColor"), 1, glm::value_ptr(Rgb(env.sunColor)));
-            glUniform3fv(Uniform(_meshProgram, "uAmbient"), 1, glm::value_ptr(Rgb(env.ambientColor)));
+            // A preview is lit like a shop shelf, from above left of the
+            // viewer, whatever the level's sun does.
+            const glm::vec3 sunDirection =
+                preview ? glm::normalize(glm::vec3(0.45f, -0.6f, 0.65f)) : glm::normalize(env.sunDirection);
+            const glm::vec3 sunColor = preview ? glm::vec3(1.0f, 0.97f, 0.92f) : Rgb(env.sunColor);
+            const glm::vec3 ambient =
+                preview ? glm::max(Rgb(env.ambientColor), glm::vec3(0.55f)) : Rgb(env.ambientColor);
+            glUniform3fv(Uniform(_meshProgram, "uSunDirection"), 1, glm::value_ptr(sunDirection));
+            glUniform3fv(Uniform(_meshProgram, "uSunColor"), 1, glm::value_ptr(sunColor));
+            glUniform3fv(Uniform(_meshProgram, "uAmbient"), 1, glm::value_ptr(ambient));
             glUniform3fv(Uniform(_meshProgram, "uFogColor"), 1, glm::value_ptr(Rgb(env.fogColor)));
-            glUniform2f(Uniform(_meshProgram, "uFogRange"), env.fogStart, env.fogEnd);
+            // A preview floats in the menu, clear of the level's haze.
+            if (!preview)
+                glUniform2f(Uniform(_meshProgram, "uFogRange"), env.fogStart, env.fogEnd);
+            else
+                glUniform2f(Uniform(_meshProgram, "uFogRange"), 1.0e6f, 2.0e6f);
             glUniform3fv(Uniform(_meshProgram, "uEye"), 1, glm::value_ptr(eye));
             bound = true;
         }
@@ -468,6 +567,7 @@ void GlRenderer::DrawInstances(const InstanceLists& lists, const glm::mat4& view
                      GL_STREAM_DRAW);
         glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.vertexCount, static_cast<GLsizei>(list.size()));
         ++_drawCalls;
+        _triangles += static_cast<long long>(mesh.vertexCount / 3) * static_cast<long long>(list.size());
     }
 }
 
@@ -580,6 +680,7 @@ void GlRenderer::DrawWorldSprites(Engine& engine, const glm::mat4& viewProjectio
                  _spriteVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_spriteVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_spriteVertices.size() / 3);
 }
 
 void GlRenderer::AddUiQuad(Rect r, Rect uv, glm::vec4 color)
@@ -843,6 +944,10 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
                             TurnUiVertices(first, placed);
                         }
                     }
+                    else if (const auto* preview = dynamic_cast<const ModelViewport*>(c.get()))
+                    {
+                        _modelViewports.push_back(preview);
+                    }
                     else if (const auto* burst = dynamic_cast<const UiParticleEmitter*>(c.get()))
                     {
                         const Rect uv = _atlas->SpriteUv(burst->sprite);
@@ -874,6 +979,18 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewPr
     for (Canvas* canvas : canvases)
         if (canvas->IsActiveAndEnabled() && !canvas->IsWorldSpace())
             addCanvas(canvas);
+    if (!overlay.empty())
+    {
+        // A dark copy just below keeps the figures readable on sky and UI alike.
+        constexpr float Margin = 10.0f;
+        constexpr float Pixels = 18.0f;
+        const Rect area = Rect::FromMinMax(
+            {Margin, Margin}, {static_cast<float>(size.x) - Margin, static_cast<float>(size.y) - Margin});
+        const Rect shadow =
+            Rect::FromMinMax(area.Min() + glm::vec2(1.5f, -1.5f), area.Max() + glm::vec2(1.5f, -1.5f));
+        AddText(overlay, shadow, Pixels, 0, false, true, false, {0.0f, 0.0f, 0.0f, 0.85f});
+        AddText(overlay, area, Pixels, 0, false, true, false, {1.0f, 0.95f, 0.55f, 1.0f});
+    }
     FlushUi(size);
 }
 
@@ -911,6 +1028,7 @@ void GlRenderer::FlushUi(glm::ivec2 size)
                  _uiVertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(_uiVertices.size()));
     ++_drawCalls;
+    _triangles += static_cast<long long>(_uiVertices.size() / 3);
 }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const

@@ -24,6 +24,7 @@ class Window;
 class Image;
 class Text;
 class MeshRenderer;
+class ModelViewport;
 struct Glyph;
 struct RenderView;
 
@@ -50,10 +51,14 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
     bool SaveScreenshot(const std::string& path) const;
 
+    // What the last drawn frame cost the GPU, for --stats and the F3 overlay.
     int DrawCalls() const { return _drawCalls; }
+    long long Triangles() const { return _triangles; }
     const SpriteLibrary& Sprites() const { return *_sprites; }
     // Turns off the buffer swap (offscreen tests and screenshots).
     bool present = true;
+    // Lines drawn over everything at the top left (the program's F3 figures).
+    std::string overlay;
 
 private:
     struct Instance
@@ -88,7 +93,11 @@ private:
     void CollectMeshes(Engine& engine, const RenderView& view);
     void DrawSky(Engine& engine, const glm::mat4& viewProjection);
     void DrawInstances(const InstanceLists& lists, const glm::mat4& viewProjection, const glm::vec3& eye,
-                       Engine& engine);
+                       Engine& engine, bool preview = false);
+    // The models under each model viewport met while drawing the UI, each
+    // in its own rectangle.
+    void DrawModelViewports(Engine& engine, glm::ivec2 size);
+    void DrawModelViewport(Engine& engine, const ModelViewport& viewport, glm::ivec2 size);
     void DrawWorldSprites(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye);
     void DrawUi(Engine& engine, glm::ivec2 size, const glm::mat4& viewProjection);
     // Moves the UI vertices from `first` on out of a world-space canvas's
@@ -122,6 +131,10 @@ private:
     unsigned _uiVao = 0, _uiVbo = 0;
     std::array<MeshBuffer, MeshKindCount> _meshes{};
 
+    std::vector<const ModelViewport*> _modelViewports;
+
+    InstanceLists _previewModels;
+
     InstanceLists _plain;
     InstanceLists _outlined;
     InstanceLists _hulls;
@@ -132,5 +145,6 @@ private:
     std::vector<std::string_view> _lines;
     glm::ivec2 _lastSize{0, 0};
     int _drawCalls = 0;
+    long long _triangles = 0;
 };
 } // namespace Engine

@@ -53,6 +53,7 @@ void TrailRenderer::OnDisable()
 
 // Content fields of the render components.
 #include "engine/content/TypeRegistry.h"
+#include "engine/render/ModelViewport.h"
 #include "engine/render/RegisterRenderTypes.h"
 #include "engine/render/SceneLighting.h"
 #include "engine/render/UiParticleEmitter.h"
@@ -177,6 +178,13 @@ void Outline::Describe(TypeBuilder<Outline>& type)
         .Field("skipTag", &Outline::skipTag);
 }
 
+void ModelViewport::Describe(TypeBuilder<ModelViewport>& type)
+{
+    type.Name("ModelViewport")
+        .Field("fieldOfView", &ModelViewport::fieldOfView)
+        .Field("margin", &ModelViewport::margin);
+}
+
 void SkyBox::Describe(TypeBuilder<SkyBox>& type)
 {
     type.Name("SkyBox")
@@ -210,6 +218,7 @@ void RegisterRenderTypes(TypeRegistry& registry)
     registry.Register<TextMesh>();
     registry.Register<Outline>();
     registry.Register<SkyBox>();
+    registry.Register<ModelViewport>();
     registry.Register<UiParticleEmitter>();
     registry.Register<SceneLighting>();
 }

@@ -7,10 +7,6 @@
 
 namespace Engine
 {
-Transform& Component::GetTransform() const
-{
-    return _owner->GetTransform();
-}
 Engine& Component::GetEngine() const
 {
     return _owner->GetEngine();

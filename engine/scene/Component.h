@@ -28,7 +28,9 @@ public:
     ~Component() override = default;
 
     SceneObject& GetSceneObject() const { return *_owner; }
-    Transform& GetTransform() const;
+    // Held here rather than read through the object: bone and collider loops
+    // ask for it thousands of times a frame.
+    Transform& GetTransform() const { return *_transform; }
     Engine& GetEngine() const;
     const Time& GetTime() const;
 
@@ -52,11 +54,13 @@ public:
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Lifecycle.
+    // Lifecycle. The default Update and LateUpdate note that the type has
+    // nothing to do in that phase, so the scene drops the component from the
+    // phase's list: a component that never updates costs a frame nothing.
     virtual void OnCreate() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { _noUpdate = true; }
+    virtual void LateUpdate() { _noLateUpdate = true; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -89,12 +93,16 @@ private:
     friend class ComponentRegistry;
 
     SceneObject* _owner = nullptr;
+    Transform* _transform = nullptr; // its object's
     std::string_view _typeName;
     bool _enabled = true;
     bool _created = false; // OnCreate has run
     bool _started = false; // Start has run
     bool _queuedForStart = false;
     bool _inUpdateList = false;
+    bool _inLateUpdateList = false;
+    bool _noUpdate = false;       // the type keeps the default Update
+    bool _noLateUpdate = false;   // the type keeps the default LateUpdate
     bool _destroyPending = false; // Destroy was called on this component
     bool _destroyed = false;      // being freed; no more callbacks
 };

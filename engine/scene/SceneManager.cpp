@@ -30,6 +30,7 @@ SceneManager::SceneManager(Engine& engine)
 SceneManager::~SceneManager()
 {
     _updateList.clear();
+    _lateUpdateList.clear();
     _startQueue.clear();
     _pendingCreate.clear();
     _objects.clear();
@@ -43,6 +44,7 @@ SceneObject& SceneManager::CreateObject(std::string name, Transform* parent)
     SceneObject& raw = *object;
     auto transform = std::make_unique<Transform>();
     transform->_owner = &raw;
+    transform->_transform = transform.get();
     transform->_created = true;
     transform->_started = true;
     raw._transform = transform.get();
@@ -411,6 +413,8 @@ void SceneManager::PurgeDestroyedComponents()
     // Keeps the order of the rest: it is the update order.
     const auto dead = [](Component* c) { return c->_destroyed; };
     _updateList.erase(std::remove_if(_updateList.begin(), _updateList.end(), dead), _updateList.end());
+    _lateUpdateList.erase(std::remove_if(_lateUpdateList.begin(), _lateUpdateList.end(), dead),
+                          _lateUpdateList.end());
     _startQueue.erase(std::remove_if(_startQueue.begin(), _startQueue.end(), dead), _startQueue.end());
     _pendingCreate.erase(std::remove_if(_pendingCreate.begin(), _pendingCreate.end(), dead),
                          _pendingCreate.end());
@@ -446,10 +450,15 @@ void SceneManager::DestroyAll()
 
 void SceneManager::BecameLive(Component& component)
 {
-    if (!component._inUpdateList)
+    if (!component._inUpdateList && !component._noUpdate)
     {
         component._inUpdateList = true;
         _updateList.push_back(&component);
+    }
+    if (!component._inLateUpdateList && !component._noLateUpdate)
+    {
+        component._inLateUpdateList = true;
+        _lateUpdateList.push_back(&component);
     }
     if (!component._started && !component._queuedForStart)
     {
@@ -458,17 +467,31 @@ void SceneManager::BecameLive(Component& component)
     }
 }
 
-void SceneManager::CompactUpdateList()
+namespace
+{
+// Keeps the order of the live ones: it is the update order. A component whose
+// type turned out to have nothing to do in the phase leaves for good.
+template <typename Live>
+void Compact(std::vector<Component*>& list, bool Component::*inList, bool Component::*nothingToDo, Live live)
 {
     std::size_t write = 0;
-    for (Component* c : _updateList)
+    for (Component* c : list)
     {
-        if (!c->_destroyed && c->_enabled && c->_created && c->_owner->_activeInHierarchy)
-            _updateList[write++] = c;
+        if (!(c->*nothingToDo) && live(*c))
+            list[write++] = c;
         else
-            c->_inUpdateList = false;
+            c->*inList = false;
     }
-    _updateList.resize(write);
+    list.resize(write);
+}
+} // namespace
+
+void SceneManager::CompactUpdateList()
+{
+    const auto live = [](const Component& c)
+    { return !c._destroyed && c._enabled && c._created && c._owner->_activeInHierarchy; };
+    Compact(_updateList, &Component::_inUpdateList, &Component::_noUpdate, live);
+    Compact(_lateUpdateList, &Component::_inLateUpdateList, &Component::_noLateUpdate, live);
 }
 
 void SceneManager::RunStart()
@@ -496,15 +519,15 @@ void SceneManager::RunStart()
     --_iterating;
 }
 
-void SceneManager::RunUpdates(void (Component::*phase)())
+void SceneManager::RunUpdates(const std::vector<Component*>& list, void (Component::*phase)())
 {
     ++_iterating;
     // By index over the count at the start: components made during the phase
     // join next frame.
-    const std::size_t count = _updateList.size();
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Component* c = _updateList[i];
+        Component* c = list[i];
         if (c->_started && c->_enabled && !c->_destroyed && c->_owner->_activeInHierarchy)
             (c->*phase)();
     }
@@ -515,14 +538,14 @@ void SceneManager::RunUpdate()
 {
     if (RefuseNestedPhase("RunUpdate"))
         return;
-    RunUpdates(&Component::Update);
+    RunUpdates(_updateList, &Component::Update);
 }
 
 void SceneManager::RunLateUpdate()
 {
     if (RefuseNestedPhase("RunLateUpdate"))
         return;
-    RunUpdates(&Component::LateUpdate);
+    RunUpdates(_lateUpdateList, &Component::LateUpdate);
     CompactUpdateList();
 }
 

@@ -77,6 +77,10 @@ public:
     SceneObject* FindWithTag(std::string_view tag) const;
     void FindObjectsWithTag(std::string_view tag, std::vector<SceneObject*>& out) const;
     std::size_t ObjectCount() const { return _objects.size(); }
+    // Components the Update and LateUpdate phases call: live ones whose type
+    // has that method of its own (the rest leave after their first frame).
+    std::size_t UpdateListSize() const { return _updateList.size(); }
+    std::size_t LateUpdateListSize() const { return _lateUpdateList.size(); }
 
     // --- scenes ---
     void SetSource(std::unique_ptr<SceneSource> source);
@@ -113,7 +117,7 @@ public:
 
 private:
     // Update or LateUpdate of every live component, in update order.
-    void RunUpdates(void (Component::*phase)());
+    void RunUpdates(const std::vector<Component*>& list, void (Component::*phase)());
     friend class Component;
     friend class SceneObject;
     friend class Transform;
@@ -150,8 +154,9 @@ private:
     // Components live at some point since the last compaction, in the order
     // they became live: the update order. Entries are only removed between
     // the phases, so the loops can run by index while callbacks add more.
-    std::vector<Component*> _updateList;
-    std::vector<Component*> _startQueue; // enabled since the last Start phase, not started
+    std::vector<Component*> _updateList;     // live components with an Update of their own
+    std::vector<Component*> _lateUpdateList; // and with a LateUpdate of their own
+    std::vector<Component*> _startQueue;     // enabled since the last Start phase, not started
     std::vector<Component*> _pendingCreate;
     int _batchDepth = 0;
     int _sceneLoads = 0;

@@ -89,6 +89,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component)
     }
     Component* raw = component.get();
     raw->_owner = this;
+    raw->_transform = _transform;
     _components.push_back(std::move(component));
     _engine->Scenes().Register(*raw);
     return raw;

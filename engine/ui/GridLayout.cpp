@@ -44,7 +44,7 @@ void GridLayout::Arrange()
         const int column = index % perRow;
         // The last row may be short; it is centred on its own.
         const int inRow = row == rows - 1 ? count - row * perRow : perRow;
-        rect->anchorMin = rect->anchorMax = glm::vec2(0.5f);
+        rect->anchorMin = rect->anchorMax = rect->pivot = glm::vec2(0.5f);
         rect->sizeDelta = cellSize;
         rect->anchoredPosition = {(static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) *
                                       step.x,

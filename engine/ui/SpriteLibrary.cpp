@@ -265,7 +265,7 @@ const std::vector<Recipe>& Recipes()
          [](vec2 p) {
              return std::abs(Box(p, {0, 0}, {0.9f, 0.9f}, 0.62f)) - 0.08f;
          }},
-        {"boss", 128, 0.0f,
+        {"boss", 64, 0.0f,
          [](vec2 p)
          {
              float band = Box(p, {0, -0.45f}, {0.75f, 0.15f}, 0.05f);
@@ -276,7 +276,7 @@ const std::vector<Recipe>& Recipes()
                                   Union(Circle(p, {-0.72f, 0.68f}, 0.09f), Circle(p, {0.72f, 0.68f}, 0.09f)));
              return Cut(Union(Union(band, crown), jewels), Circle(p, {0.0f, -0.45f}, 0.07f));
          }},
-        {"city", 128, 0.0f,
+        {"city", 64, 0.0f,
          [](vec2 p)
          {
              float d = Box(p, {-0.6f, -0.35f}, {0.22f, 0.5f});
@@ -289,7 +289,7 @@ const std::vector<Recipe>& Recipes()
                      Union(windows, Box(p, {-0.15f, 0.45f - 0.3f * static_cast<float>(i)}, {0.08f, 0.06f}));
              return Cut(d, windows);
          }},
-        {"desert", 128, 0.0f,
+        {"desert", 64, 0.0f,
          [](vec2 p)
          {
              float sun = Circle(p, {0.35f, 0.35f}, 0.3f);
@@ -297,7 +297,7 @@ const std::vector<Recipe>& Recipes()
              dune = Union(dune, Circle(p, {0.6f, -1.5f}, 1.0f));
              return Union(sun, Cut(dune, Box(p, {0, -1.9f}, {2.0f, 1.0f})));
          }},
-        {"harbour", 128, 0.0f,
+        {"harbour", 64, 0.0f,
          [](vec2 p)
          {
              float ring = std::abs(Circle(p, {0, 0.62f}, 0.16f)) - 0.06f;
@@ -307,7 +307,7 @@ const std::vector<Recipe>& Recipes()
                  Cut(std::abs(Circle(p, {0, -0.15f}, 0.6f)) - 0.07f, Box(p, {0, 0.3f}, {1.0f, 0.45f}));
              return Union(Union(ring, shaft), Union(bar, hook));
          }},
-        {"snowflake", 128, 0.0f,
+        {"snowflake", 64, 0.0f,
          [](vec2 p)
          {
              float d = 10.0f;

@@ -13,8 +13,11 @@ void ChestItem::Describe(Engine::TypeBuilder<ChestItem>& type)
 {
     type.Name("ChestItem")
         .Field("animator", &ChestItem::animator)
+        .Required()
         .Field("complete", &ChestItem::complete)
-        .Field("caseObj", &ChestItem::caseObj);
+        .Required()
+        .Field("caseObj", &ChestItem::caseObj)
+        .Required();
 }
 
 void ChestItem::Start()

@@ -1,11 +1,13 @@
 #include "game/progression/ChestRoom.h"
 
 #include "engine/content/Instantiate.h"
+#include "engine/content/ReadContext.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/tween/TweenManager.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/common/MathHelper.h"
@@ -20,6 +22,7 @@
 #include "sdk/Haptics.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace Gameplay
 {
@@ -29,9 +32,23 @@ void ChestRoom::Describe(Engine::TypeBuilder<ChestRoom>& type)
 {
     type.Name("ChestRoom")
         .Field("weaponBG", &ChestRoom::weaponBG)
+        .Required()
         .Field("weaponPartPrefab", &ChestRoom::weaponPartPrefab)
+        .Required()
         .Field("chestItems", &ChestRoom::chestItems)
-        .Field("minMaxMoneyReward", &ChestRoom::minMaxMoneyReward);
+        .Field("minMaxMoneyReward", &ChestRoom::minMaxMoneyReward)
+        .Check(&CheckContent);
+}
+
+void ChestRoom::CheckContent(const ChestRoom& room, Engine::ReadContext& context)
+{
+    if (room.chestItems.size() < static_cast<std::size_t>(PartChests))
+        context.ErrorAt(fmt::format("{}/chestItems", context.Pointer()),
+                        fmt::format("a chest room needs at least {} chests, {} are listed", PartChests,
+                                    room.chestItems.size()));
+    if (room.minMaxMoneyReward.x > room.minMaxMoneyReward.y)
+        context.ErrorAt(fmt::format("{}/minMaxMoneyReward", context.Pointer()),
+                        "the smallest money reward is larger than the largest");
 }
 
 bool ChestRoom::ChestAvailable() const
@@ -118,6 +135,9 @@ void ChestRoom::GetNewWeapon()
     _weaponCategory = _weaponConfig->data->category;
     const auto* items = weapons->GetItemsByCategory(_weaponCategory);
     _weaponIndex = static_cast<int>(_weaponConfig - items->data());
+    // Promised here and chosen here, or neither: a weapon taken off the level
+    // rewards but never chosen would be won nowhere.
+    Engine::SaveTransaction choice(Controls::ProgressStore::Of(*this));
     _weaponConfig->DisableAsReward();
     SaveChoice();
 }
@@ -270,10 +290,15 @@ void ChestRoom::OnCompleteWeapon()
 {
     if (Engine::SpriteRenderer* background = weaponBG.Get())
         GetEngine().Tweens().PunchScale(background->GetTransform(), glm::vec3(0.2f), 0.5f, 10, 1.0f);
-    if (Controls::WeaponsController* weapons = Controls::WeaponsController::Instance.Get())
-        weapons->UnlockItem(_weaponCategory, _weaponIndex);
-    _weaponPartsOpened.clear();
-    SaveParts();
+    {
+        // Owned and its parts cleared, or neither: parts left over from an
+        // owned weapon would count for the next one.
+        Engine::SaveTransaction completion(Controls::ProgressStore::Of(*this));
+        if (Controls::WeaponsController* weapons = Controls::WeaponsController::Instance.Get())
+            weapons->UnlockItem(_weaponCategory, _weaponIndex);
+        _weaponPartsOpened.clear();
+        SaveParts();
+    }
     OnWeaponComplete.Raise();
 }
 

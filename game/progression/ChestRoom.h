@@ -13,6 +13,7 @@
 
 namespace Engine
 {
+class ReadContext;
 class SceneObject;
 class SpriteRenderer;
 template <typename T> struct TypeBuilder;
@@ -72,6 +73,7 @@ public:
     void FinishPendingRewards();
 
 private:
+    static void CheckContent(const ChestRoom& room, Engine::ReadContext& context);
     void GetWeapon();
     void GetNewWeapon();
     void SetupChests();

@@ -126,7 +126,7 @@ private:
 
 const std::regex
     LevelLine(R"(level +\d+  mission +\d+  \S+ +(win|lose (Killed|CitizenDead|SuitcaseEscaped)) +)"
-              R"(\d+\.\d\d s  shots +\d+  head shots +\d+  money \d+(\.\d+)?)");
+              R"(\d+\.\d\d s  shots +\d+  head shots +\d+  money \d+(\.\d+)?  spent \d+)");
 const std::regex SummaryLine(R"(summary: \d+ levels?, \d+ wins?, \d+ loss(es)?, \d+\.\d\d s of game time; )"
                              R"(\d+\.\d\d s real time)");
 
@@ -235,10 +235,10 @@ TEST_F(HeadlessRunTest, OnlineRunReportsProgressionAndPacesInterstitials)
     const fs::path data = NewDataDir();
     ProgramRun run = RunProgram(Headless(data, 4, true));
     ASSERT_EQ(run.exitCode, 0);
-    // A chest room opened with two keys adds a line of its own; only the
-    // level lines and the summary matter here.
-    std::erase_if(run.lines,
-                  [](const std::string& line) { return line.find("chest room (") != std::string::npos; });
+    // The second key comes in level 4: its chest room has a line of its own.
+    ASSERT_EQ(std::erase_if(run.lines, [](const std::string& line)
+                            { return line.find("chest room (") != std::string::npos; }),
+              1u);
     ASSERT_EQ(run.lines.size(), 5u);
     std::vector<bool> won;
     for (int i = 0; i < 4; ++i)
@@ -412,21 +412,62 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
         App::LevelRecord record;
         const char* line;
     };
-    const Case cases[] = {
-        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, ""},
-         "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
-         "2  "
-         "money 80"},
-        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, ""},
-         "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
-         "0  "
-         "money 1234.5"},
-        {{4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f,
-          "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
-         "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
-         "4  money 539.79\n           chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
-    };
+    const Case cases[] =
+    { {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, 0.0f, ""},
+       "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
+       "2  "
+       "money 80  spent 0"},
+      {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, 225.0f, ""},
+       "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
+       "0  "
+       "money 1234.5  spent 225"},
+      {
+          {4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f, 0.0f,
+           "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
+          "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
+          "4  money 539.79  spent 0
+              chest room(Weapon_Sniper_2) : +138.79 money part 1 /
+              4 "},
+      };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
+}
+} // namespace
+
+namespace
+{
+TEST_F(HeadlessRunTest, ContentThatCheckedOutIsCheckedAgainOnlyOnceItChanged)
+{
+    const fs::path data = NewDataDir();
+    const fs::path content = data / "content";
+    fs::copy(LONGSHOT_CONTENT_DIR, content, fs::copy_options::recursive);
+    const std::vector<std::string> arguments{"--headless",     "--frames",   "1",          "--content",
+                                             content.string(), "--data-dir", data.string()};
+    ASSERT_EQ(RunProgram(arguments).exitCode, 0);
+    ASSERT_TRUE(fs::exists(data / "content-checked.txt"));
+    ASSERT_EQ(RunProgram(arguments).exitCode, 0);
+
+    // Same size, a moment later: still a changed tree.
+    const fs::path level = content / "levels" / "Level_2.json";
+    const auto size = fs::file_size(level);
+    std::ofstream(level, std::ios::trunc) << std::string(size, '{');
+    fs::last_write_time(level, fs::last_write_time(level) + std::chrono::seconds(1));
+    EXPECT_EQ(RunProgram(arguments).exitCode, 1);
+}
+
+TEST_F(HeadlessRunTest, StatsPrintFrameTimePercentilesDrawCallsAndTriangles)
+{
+    const fs::path data = NewDataDir();
+    const ProgramRun run = RunProgram({"--headless", "--frames", "5", "--stats", "--content",
+                                       LONGSHOT_CONTENT_DIR, "--data-dir", data.string()});
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_GE(run.lines.size(), 3u);
+    const std::size_t n = run.lines.size();
+    EXPECT_TRUE(std::regex_match(
+        run.lines[n - 3],
+        std::regex(R"(frames 5  frame ms: p50 [\d.]+  p90 [\d.]+  p99 [\d.]+  worst [\d.]+)")))
+        << run.lines[n - 3];
+    EXPECT_EQ(run.lines[n - 2].rfind("draw calls per frame: mean ", 0), 0u) << run.lines[n - 2];
+    EXPECT_EQ(run.lines[n - 1].rfind("triangles per frame: mean ", 0), 0u) << run.lines[n - 1];
 }
 } // namespace

@@ -378,6 +378,42 @@ TEST_P(LevelsContentTest, NoCitizenStandsInAnEnemysLineOfFire)
     }
 }
 
+// A level is built for its location: everyone in it, the player's marker and
+// the end of every car's route stand on that location's ground or on the
+// level's own pieces, not in the air or over the harbour's water.
+TEST_P(LevelsContentTest, EverythingStandsOnTheLocationItIsPlayedIn)
+{
+    Boot(GetParam().index);
+    // What is under a point, looking down from a little above it.
+    auto groundUnder = [](glm::vec3 point, const Engine::Transform* self) -> std::string
+    {
+        std::vector<Engine::RaycastHit> hits;
+        Engine::Physics::RaycastAll(point + glm::vec3(0, 0.5f, 0), {0, -1, 0}, 1.0f, Engine::LayerMask(~0u),
+                                    hits);
+        for (const Engine::RaycastHit& hit : hits)
+            if (!self || !hit.collider->GetTransform().IsChildOf(*self))
+                return hit.collider->GetSceneObject().GetName();
+        return {};
+    };
+    for (const auto& ref : Registry().Bots())
+        EXPECT_NE(groundUnder(ref->GetTransform().GetPosition(), &ref->GetTransform()), "")
+            << ref->GetName() << " stands on nothing";
+    EXPECT_NE(groundUnder(Level().playerMarker->GetTransform().GetPosition(), &PlayerBody().GetTransform()),
+              "")
+        << "the marker floats";
+    for (const auto* car : engine.Scenes().FindObjectsOfType<Entities::CarController>())
+    {
+        const auto* route = car->Move();
+        if (!route || !route->path)
+            continue;
+        for (float along : {0.0f, route->path->Length()})
+            EXPECT_NE(groundUnder(route->path->GetPointAtDistance(along, Engine::EndOfPathInstruction::Stop),
+                                  &car->GetTransform()),
+                      "")
+                << car->GetName() << "'s route runs over nothing at " << along << " m";
+    }
+}
+
 // Passengers get out where their car stops, which only the ride itself
 // shows (the car halts a little short of its route's end, turned the way the
 // route ends); there they have to be in sight like anyone standing.

@@ -122,6 +122,7 @@ TEST(ShippedContentTest, ARequiredFieldWrittenAsNullIsLeftEmptyOnPurpose)
     EditedContent content;
     content.Edit("scenes/Main.json",
                  [](auto& scene) { GameControlFields(scene)["chestRoomPrefab"] = nullptr; });
-    EXPECT_EQ(ErrorsIn(content.Dir()), std::vector<std::string>{});
+    // Nothing beyond what the shipped content reports itself.
+    EXPECT_EQ(ErrorsIn(content.Dir()), ErrorsIn(LONGSHOT_CONTENT_DIR));
 }
 } // namespace

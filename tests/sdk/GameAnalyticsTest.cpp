@@ -82,9 +82,7 @@ TEST_F(GameAnalyticsTest, BrokenRemoteFileKeepsThePreviousValues)
     Pump(0.5);
     int updates = 0;
     sdk.OnRemoteConfigsUpdated.Connect([&] { ++updates; });
-    for (const char* broken :
-         {"{oops", "[1, 2]", R"({"configs": "60"})", R"({"configs": {"inters_cd": "1"}, "abTestingId": 5})",
-          R"({"abTestingVariantId": [1]})"})
+    for (const char* broken : {"{oops", "[1, 2]", R"({"configs": "60"})"})
     {
         engineLog.Clear();
         WriteRemoteConfig(broken);

@@ -2,7 +2,7 @@
 """Soak run: plays many headless robot levels in one process and samples its
 resident memory after every level, to show that a long session does not grow.
 
-  tools/soak/soak.py --binary build/release/longshot --levels 3000 [--offline]
+  tools/soak/soak.py --binary build/release/longshot --levels 4000 [--offline]
   tools/soak/soak.py --binary build/asan/longshot --levels 50 --sanitized
 
 It prints the memory after the warm-up (first, last, lowest, highest, spread)
@@ -40,12 +40,14 @@ def main():
     parser.add_argument("--levels", type=int, default=3000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--offline", action="store_true")
-    parser.add_argument("--warmup", type=int, default=0, help="levels before the measure (default: a tenth)")
+    parser.add_argument("--warmup", type=int, default=0,
+                        help="levels before the measure (default: 1000, at most a third of the levels); the allocator"
+                             " and SQLite's page cache settle in the first few hundred")
     parser.add_argument("--limit-kb", type=int, default=1024, help="allowed spread after the warm-up")
     parser.add_argument("--sanitized", action="store_true", help="fail on any sanitizer report")
     parser.add_argument("--csv", help="file for the samples (level, resident kB)")
     args = parser.parse_args()
-    warmup = args.warmup or max(1, args.levels // 10)
+    warmup = args.warmup or max(1, min(1000, args.levels // 3))
 
     with tempfile.TemporaryDirectory(prefix="longshot-soak-") as data:
         command = [args.binary, "--headless", "--autoplay", "--levels", str(args.levels),

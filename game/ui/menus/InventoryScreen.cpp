@@ -215,12 +215,23 @@ void InventoryScreen::OnCellBtnClick(InventoryItemUI& cell)
     const Weapons::WeaponConfig* config = cell.ItemConfig();
     if (!page || !config || !config->unlocked)
         return;
-    if (page->selectedItem == Engine::Ref<InventoryItemUI>(&cell))
-        return;
     const auto found = std::find(page->items.begin(), page->items.end(), Engine::Ref<InventoryItemUI>(&cell));
     if (found == page->items.end())
         return;
     const int index = static_cast<int>(found - page->items.begin());
+    Controls::WeaponsController* weapons = Weapons();
+    if (page->selectedItem == Engine::Ref<InventoryItemUI>(&cell))
+    {
+        // Another tab opens with its category's weapon highlighted but not in
+        // play; tapping it takes it into play (otherwise a player with one
+        // rifle could never choose it). In play already, the tap does nothing.
+        if (!weapons || weapons->SelectedCategory() == page->category)
+            return;
+        weapons->SelectItem(page->category, index);
+        Sdk::Haptics::Play(Sdk::HapticType::Selection);
+        PlayClick();
+        return;
+    }
     SelectCell(*page, index, true);
     UpdateProperties(index);
     PlayClick();

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/PointerEvent.h"
 
 #include <glm/vec3.hpp>
 
@@ -16,7 +17,7 @@ namespace UI
 {
 // Lets the player turn the weapon preview by dragging on its widget, and,
 // when asked, turns it back once the finger lifts.
-class RotateByInput : public Engine::Component
+class RotateByInput : public Engine::Component, public Engine::PointerHandler
 {
 public:
     static constexpr float ResetDuration = 0.5f;

@@ -3,12 +3,14 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/SoundsHolder.h"
 #include "game/common/FloatToUiExtension.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/MoneyHolder.h"
+#include "game/progression/ProgressStore.h"
 #include "game/toolkit/KorrinToolKit.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/ui/menus/UpgradePropertyUI.h"
@@ -157,8 +159,12 @@ bool UpgradesScreen::Purchase(UpgradePropertyUI& row)
     const float price = row.Price();
     if (!money || !_weaponConfig || !money->EnoughMoney(price))
         return false;
-    money->Use(price);
-    Upgrade(row);
+    {
+        // The money and the property are stored together or not at all.
+        Engine::SaveTransaction purchase(Controls::ProgressStore::Of(*this));
+        money->Use(price);
+        Upgrade(row);
+    }
     OnPurchase.Raise(price);
     return true;
 }

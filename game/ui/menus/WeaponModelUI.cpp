@@ -3,23 +3,18 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/ui/Image.h"
 #include "game/common/SceneObjectHelper.h"
 
 namespace UI
 {
 void WeaponModelUI::Describe(Engine::TypeBuilder<WeaponModelUI>& type)
 {
-    type.Name("WeaponModelUI")
-        .Base<Entities::WeaponProvider>()
-        .Field("previewIcon", &WeaponModelUI::previewIcon);
+    type.Name("WeaponModelUI").Base<Entities::WeaponProvider>();
 }
 
 void WeaponModelUI::UpdateWeapon(Weapons::WeaponConfig& config)
 {
     WeaponProvider::UpdateWeapon(config);
-    if (Engine::Image* icon = previewIcon.Get(); icon && config.data)
-        icon->sprite = config.data->skin.icon;
     Weapons::Weapon* weapon = currentWeapon.Get();
     if (!weapon)
         return;

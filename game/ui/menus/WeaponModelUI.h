@@ -4,7 +4,6 @@
 
 namespace Engine
 {
-class Image;
 template <typename T> struct TypeBuilder;
 } // namespace Engine
 
@@ -17,10 +16,6 @@ class WeaponModelUI : public Entities::WeaponProvider
 {
 public:
     static void Describe(Engine::TypeBuilder<WeaponModelUI>& type);
-
-    // A flat picture of the weapon behind the model, so the preview reads at
-    // a glance; optional.
-    Engine::Ref<Engine::Image> previewIcon;
 
     void Preview(WeaponCategory category, int index) { ChangeWeapon(category, index); }
     void UpdateWeapon(Weapons::WeaponConfig& config) override;

@@ -13,7 +13,8 @@ void ChestRewardUI::Describe(Engine::TypeBuilder<ChestRewardUI>& type)
 {
     type.Name("ChestRewardUI")
         .Field("rectTransform", &ChestRewardUI::rectTransform)
-        .Field("counter", &ChestRewardUI::counter);
+        .Field("counter", &ChestRewardUI::counter)
+        .Required();
 }
 
 void ChestRewardUI::SetReward(float amount)

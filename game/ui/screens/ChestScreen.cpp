@@ -33,16 +33,26 @@ void ChestScreen::Describe(Engine::TypeBuilder<ChestScreen>& type)
     type.Name("ChestScreen")
         .Base<Module::Ui::AnimatedScreen>()
         .Field("moneyCounter", &ChestScreen::moneyCounter)
+        .Required()
         .Field("closeBtn", &ChestScreen::closeBtn)
+        .Required()
         .Field("completedLabel", &ChestScreen::completedLabel)
+        .Required()
         .Field("getKeysBtn", &ChestScreen::getKeysBtn)
+        .Required()
         .Field("keysHolder", &ChestScreen::keysHolder)
+        .Required()
         .Field("keys", &ChestScreen::keys)
         .Field("coinsAttractor", &ChestScreen::coinsAttractor)
+        .Required()
         .Field("chestRewardPrefab", &ChestScreen::chestRewardPrefab)
+        .Required()
         .Field("partsFillHolder", &ChestScreen::partsFillHolder)
+        .Required()
         .Field("partsFill", &ChestScreen::partsFill)
-        .Field("partsCounter", &ChestScreen::partsCounter);
+        .Required()
+        .Field("partsCounter", &ChestScreen::partsCounter)
+        .Required();
 }
 
 namespace

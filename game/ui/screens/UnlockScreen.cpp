@@ -3,9 +3,11 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/SaveTransaction.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/progression/GameControl.h"
+#include "game/progression/ProgressStore.h"
 #include "game/toolkit/KorrinToolKit.h"
 #include "game/ui/AdditionalScreenKeys.h"
 #include "game/weapons/WeaponConfig.h"
@@ -89,6 +91,8 @@ void UnlockScreen::OnGetBtnClick()
 
 void UnlockScreen::OnThanksBtnClick()
 {
+    // Declining the weapon and moving on to the next level commit as one.
+    Engine::SaveTransaction decline(Controls::ProgressStore::Of(*this));
     if (config)
         config->DisableAsReward();
     Continue();
@@ -97,6 +101,9 @@ void UnlockScreen::OnThanksBtnClick()
 
 void UnlockScreen::UnlockSkin()
 {
+    // The weapon, its selection and the way on commit as one: never owned
+    // but not in the hands, never paid and then offered again.
+    Engine::SaveTransaction unlock(Controls::ProgressStore::Of(*this));
     Controls::WeaponsController* weapons = Controls::WeaponsController::Instance.Get();
     if (config && config->data && weapons)
     {

@@ -59,6 +59,14 @@ void DragArea::OnPointerUp(const Engine::PointerEvent& event)
     OnButtonUp.Raise();
 }
 
+void DragArea::OnDisable()
+{
+    if (!_held)
+        return;
+    _held = false;
+    OnButtonExit.Raise();
+}
+
 void DragArea::OnDrop(const Engine::PointerEvent& /*event*/)
 {
     if (!_held)

@@ -30,6 +30,8 @@ public:
     void OnPointerExit(const Engine::PointerEvent& event) override;
     // The finger was pressed elsewhere and lifted here.
     void OnDrop(const Engine::PointerEvent& event) override;
+    // A hidden area hears no lift: it lets go when it goes.
+    void OnDisable() override;
 
     static constexpr float ShownAlpha = 0.5f;
     static constexpr float FadeTime = 0.5f;

@@ -15,9 +15,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
+#include <fstream>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+
+// From the AddressSanitizer runtime.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace
 {
@@ -158,5 +165,56 @@ TEST_F(GlRendererTest, TheMainCameraDecidesTheView)
     glm::ivec4 facing = Pixel(Width / 2, Height / 2);
     EXPECT_GT(facing.x, 180);
     EXPECT_LT(facing.y, 40);
+}
+} // namespace
+
+namespace
+{
+// Memory in use in MB. Under AddressSanitizer, the bytes its allocator has
+// handed out and not had back (the driver allocates through it too): freed
+// blocks wait in its quarantine, which would hide a leak in the resident
+// size. Elsewhere the resident size from the kernel's count of pages.
+double MegabytesInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+#endif
+}
+
+// Offscreen runs (screenshots, tests) never swap buffers; the frames must
+// still reach the driver each time, or its queued work grows without end.
+TEST(GlRendererOffscreen, FramesThatAreNotPresentedKeepMemoryFlat)
+{
+    auto window = Engine::Window::Create({"test", 640, 360, true, false, false});
+    if (!window)
+        GTEST_SKIP() << "no OpenGL context on this machine";
+    Engine::Engine engine{1};
+    Engine::GlRenderer renderer(window.get());
+    ASSERT_TRUE(renderer.IsReady());
+    renderer.present = false;
+    auto& world = Engine::RenderWorld::Of(engine);
+    world.view.eye = {0.0f, 0.0f, -8.0f};
+    world.view.view = glm::lookAtLH(world.view.eye, glm::vec3(0.0f), glm::vec3(0, 1, 0));
+    world.view.projection = glm::perspectiveLH_NO(glm::radians(60.0f), 640.0f / 360.0f, 0.1f, 100.0f);
+    world.view.valid = true;
+    engine.CreateObject("Sky").AddComponent<Engine::SkyBox>();
+    for (int i = 0; i < 40; ++i)
+    {
+        Engine::SceneObject& box = engine.CreateObject("Box");
+        box.GetTransform().SetPosition({float(i % 8) - 4.0f, float(i / 8) - 2.0f, float(i % 3)});
+        box.AddComponent<Engine::MeshRenderer>()->color = {1.0f, 0.2f, 0.1f, 1.0f};
+    }
+
+    for (int frame = 0; frame < 60; ++frame)
+        renderer.Run(engine);
+    const double warm = MegabytesInUse();
+    for (int frame = 0; frame < 400; ++frame)
+        renderer.Run(engine);
+    EXPECT_LT(MegabytesInUse() - warm, 40.0) << "MB grown over 400 frames";
 }
 } // namespace

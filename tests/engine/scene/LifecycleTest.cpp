@@ -347,6 +347,54 @@ TEST_F(LifecycleTest, PhasesRunFromInsideAComponentCallAreRefused)
     EXPECT_EQ(logs.Count(Engine::LogLevel::Error), 2u);
 }
 
+// Counts the phases its type overrides; the others keep the engine's default.
+class UpdateOnly : public Engine::Component
+{
+public:
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+class LateOnly : public Engine::Component
+{
+public:
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+};
+class Idle : public Engine::Component
+{
+};
+
+TEST_F(LifecycleTest, EachUpdatePhaseCallsOnlyComponentsWithThatMethodOfTheirOwn)
+{
+    auto& object = CreateObject("A");
+    auto* idle = object.AddComponent<Idle>();
+    auto* update = object.AddComponent<UpdateOnly>();
+    auto* late = object.AddComponent<LateOnly>();
+    auto& probe = AddProbe(object, "p");
+    Step(3);
+    EXPECT_EQ(update->updates, 3);
+    EXPECT_EQ(late->lateUpdates, 3);
+    EXPECT_EQ(engine.Scenes().UpdateListSize(), 2u);     // UpdateOnly, Probe
+    EXPECT_EQ(engine.Scenes().LateUpdateListSize(), 2u); // LateOnly, Probe
+
+    // Switched off and on again, the idle one stays out; the others return
+    // behind the ones that stayed live.
+    idle->SetEnabled(false);
+    update->SetEnabled(false);
+    Step();
+    idle->SetEnabled(true);
+    update->SetEnabled(true);
+    Take();
+    probe.onUpdate = [&] { journal.push_back("updates " + std::to_string(update->updates)); };
+    Step(2);
+    EXPECT_EQ(update->updates, 5);
+    EXPECT_EQ(late->lateUpdates, 6);
+    EXPECT_EQ(engine.Scenes().UpdateListSize(), 2u);
+    EXPECT_EQ(engine.Scenes().LateUpdateListSize(), 2u);
+    EXPECT_THAT(Take(), ElementsAre("p:Update", "updates 3", "p:LateUpdate", "p:Update", "updates 4",
+                                    "p:LateUpdate"));
+}
+
 TEST_F(LifecycleTest, EngineShutdownDestroysEverythingOnce)
 {
     std::vector<std::string> shutdownJournal;

@@ -4,6 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/storage/Storage.h"
+#include "engine/storage/StorageDatabase.h"
 #include "game/progression/ChestItem.h"
 #include "game/progression/GameControl.h"
 #include "game/progression/SaveKeys.h"
@@ -11,6 +13,8 @@
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
 #include "sdk/Haptics.h"
+#include "tests/engine/storage/TempDirectory.h"
+#include "tests/support/FailAtEveryWrite.h"
 #include "tests/support/GameWorld.h"
 
 #include <algorithm>
@@ -309,5 +313,54 @@ TEST_F(ChestRoomTest, LeavingEarlyHandsOutWhatTheOpenedChestsStillOwe)
     EXPECT_TRUE(Weapons().snipers.at(2).unlocked);
     EXPECT_EQ(StoredParts(), std::vector<int>{});
     EXPECT_FALSE(r.RewardsPending());
+}
+
+// The last part found on a store on disk; the fail point at one of the
+// writes of the weapon's completion two seconds later.
+class CompletionOnDisk : public ChestRoomTest
+{
+public:
+    void TestBody() override {}
+
+    bool Complete(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        SaveChestWeapon(WeaponCategory::Sniper, 2, {0, 1, 2});
+        Gameplay::ChestRoom& r = OpenRoom();
+        Open(r.ChestsWithPart()[0]);
+        StepSeconds(0.6f);
+        Saves().Database().ArmFailPoint(failAt);
+        StepSeconds(2.0f);
+        EXPECT_TRUE(Weapons().snipers.at(2).unlocked);
+        saveKey = Weapons().snipers.at(2).data->saveKey;
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0);
+        return hit;
+    }
+
+    std::string saveKey;
+};
+
+TEST(ChestRoomOnDisk, ACompletedWeaponIsOwnedWithItsPartsEmptiedOrNeither)
+{
+    const int writes = Testing::FailAtEveryWrite(
+        [](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::string saveKey;
+            {
+                CompletionOnDisk world;
+                hit = world.Complete(dir.Path(), failAt);
+                saveKey = world.saveKey;
+            }
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const int done = int(stored.Load(saveKey, Weapons::WeaponSaveData{}).Unlocked) +
+                             int(stored.Load(SaveKeys::ChestsWeaponParts, std::vector<int>{-1}).empty());
+            EXPECT_EQ(done, hit ? 0 : 2);
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_EQ(writes, 3) << "the weapon, its parts and the commit";
 }
 } // namespace

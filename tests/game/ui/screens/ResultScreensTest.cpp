@@ -514,4 +514,77 @@ TEST(ResultScreensOnDisk, AKillWhileTheWinIsPaidNeverPaysALevelWithoutMovingOn)
     Engine::Storage::Reset();
     EXPECT_EQ(cutBefore, 6) << "the money, the bar, the template, both numbers and the commit";
 }
+
+// The reward weapon won by watching the ad to its end, on a store on disk,
+// with the store's fail point at one of the writes from the close of the ad.
+class UnlockOnDisk : public ResultScreensWorld
+{
+public:
+    void TestBody() override {}
+
+    bool TakeTheWeapon(const std::filesystem::path& dir, int failAt)
+    {
+        Engine::Storage::Open(dir);
+        Saves().Save(SaveKeys::RewardFill, 0.9f);
+        StartToolkit();
+        Boot();
+        WinAndWaitForTheWinScreen();
+        StepSeconds(3.0f); // the bar fills; the unlock screen follows
+        auto* unlock = Active<UI::UnlockScreen>("RewardScreen");
+        EXPECT_NE(unlock, nullptr);
+        if (!unlock || !unlock->config)
+            return false;
+        StepSeconds(0.3f);
+        weapon = unlock->config->data;
+        Tap(*unlock, Get);
+        PumpSdk(0);
+        PumpSdk(6.0);
+        Saves().Database().ArmFailPoint(failAt);
+        EXPECT_TRUE(Sdk::AdMediation::Instance().PressClose());
+        PumpSdk(0);
+        auto& weapons = *Controls::WeaponsController::Instance;
+        const auto& list = *weapons.GetItemsByCategory(weapon->category);
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list[i].data == weapon)
+                index = static_cast<int>(i);
+        EXPECT_EQ(Handler().LevelTextIndex(), 2) << "on to the next level";
+        const bool hit = Saves().Database().FailPointHit();
+        Saves().Database().ArmFailPoint(0);
+        return hit;
+    }
+
+    std::shared_ptr<const SO::WeaponData> weapon;
+    int index = -1;
+};
+
+TEST(ResultScreensOnDisk, AKillWhileTheRewardWeaponIsTakenLeavesItWholeOrNotAtAll)
+{
+    int cutBefore = 0;
+    Testing::FailAtEveryWrite(
+        [&](int failAt)
+        {
+            StorageTest::TempDirectory dir;
+            bool hit = false;
+            std::shared_ptr<const SO::WeaponData> weapon;
+            int index = -1;
+            {
+                UnlockOnDisk world;
+                hit = world.TakeTheWeapon(dir.Path(), failAt);
+                weapon = world.weapon;
+                index = world.index;
+            }
+            if (!weapon)
+                return false;
+            Engine::SaveStore stored(Engine::StorageDatabase::Open(dir.Path()));
+            const int taken = int(stored.Load(weapon->saveKey, Weapons::WeaponSaveData{}).Unlocked) +
+                              int(stored.Load(SaveKeys::SelectedSkinKey(weapon->category), 0) == index) +
+                              int(stored.Load(SaveKeys::LevelTextIndex, 1) == 2);
+            // (The category was already the weapon's: the first level selects it.)
+            EXPECT_TRUE(taken == 0 || taken == 3) << taken << " of the weapon, its selection and the advance";
+            cutBefore += taken == 0 ? 1 : 0;
+            return hit;
+        });
+    Engine::Storage::Reset();
+    EXPECT_GE(cutBefore, 7) << "the weapon, its category and index, the template, both numbers, the commit";
+}
 } // namespace

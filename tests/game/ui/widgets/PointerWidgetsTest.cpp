@@ -212,5 +212,16 @@ TEST_F(PointerWidgetsTest, AreasHoldOnlyUnderAPressedFingerAndLetGoOnLift)
         pointer.DragTo(Away, 1);
         Step(2);
     }
+
+    // Hidden under a resting finger (the screen goes), the area hears no lift.
+    pointer.Press(onRight).Hold(2);
+    Step(3);
+    ASSERT_EQ(holder.direction, 1.0f);
+    right.GetSceneObject().GetTransform().GetParent()->GetSceneObject().SetActive(false);
+    EXPECT_EQ(holder.direction, 0.0f) << "let go when hidden";
+    right.GetSceneObject().GetTransform().GetParent()->GetSceneObject().SetActive(true);
+    pointer.Release();
+    Step(2);
+    EXPECT_EQ(holder.direction, 0.0f);
 }
 } // namespace
