@@ -1,15 +1,12 @@
 #include "game/combat/Attackable.h"
 
 #include "engine/content/TypeRegistry.h"
-#include "game/combat/FXManager.h"
 
 namespace Entities
 {
 void Attackable::Describe(Engine::TypeBuilder<Attackable>& type)
 {
-    type.Name("Attackable")
-        .Field("collider", &Attackable::_collider)
-        .Field("attackedFX", &Attackable::attackedFX);
+    type.Name("Attackable").Field("collider", &Attackable::_collider);
 }
 
 void Attackable::OnCreate()
@@ -21,10 +18,6 @@ void Attackable::OnCreate()
 void Attackable::Attacked(float damage, glm::vec3 hitPoint)
 {
     OnAttacked.Raise(damage, hitPoint);
-    if (attackedFX == FxEnum::None)
-        return;
-    if (Gameplay::FXManager* effects = Gameplay::FXManager::Instance())
-        effects->SpawnFX(attackedFX, hitPoint, ImpactPlayTime);
 }
 
 void Attackable::Disable()

@@ -13,6 +13,9 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameTypes.h"
+#include "game/bots/Mover.h"
+#include "game/bots/Rotator.h"
+#include "game/bots/SkyBoxRotate.h"
 
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -122,6 +125,14 @@ TEST_P(ContentRenderTest, LocationAndCharacterCoverTheSky)
 
     Engine::SceneObject* root = Spawn("templates/scenery/" + location + "/" + location + ".json");
     ASSERT_NE(root, nullptr);
+    // The sky and the location's movers (a windmill's blades) are held
+    // still, so frames taken apart compare where only the bots came.
+    for (auto* sky : engine.Scenes().FindObjectsOfType<Gameplay::SkyBoxRotate>())
+        sky->SetEnabled(false);
+    for (auto* turning : engine.Scenes().FindObjectsOfType<Gameplay::Rotator>())
+        turning->SetEnabled(false);
+    for (auto* moving : engine.Scenes().FindObjectsOfType<Gameplay::Mover>())
+        moving->SetEnabled(false);
     engine.Step(1.0f / 60.0f);
     const auto scenery = Frame(location);
     EXPECT_GT(Changed(skyOnly, scenery, 0, Height / 2 + 20, Width, Height), 0.8f)
