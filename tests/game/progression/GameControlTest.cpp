@@ -21,9 +21,9 @@
 #include "game/weapons/WeaponsController.h"
 #include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
+#include "sdk/MainThreadQueue.h"
 #include "tests/engine/storage/TempDirectory.h"
 #include "tests/support/FailAtEveryWrite.h"
-#include "sdk/MainThreadQueue.h"
 #include "tests/support/GameWorld.h"
 #include "tests/support/KeyFileForTests.h"
 #include "tests/support/ToolkitReset.h"
@@ -360,9 +360,8 @@ TEST_F(GameControlTest, NoRewardIsOfferedOnceEveryWeaponIsOwnedOrPromised)
 
 TEST_F(GameControlTest, TwoKeysOpenTheChestRoomOnlyWhileAWeaponIsLeftToWin)
 {
-    auto chestRoom = content->ParseTemplate(
-        R"({"name": "ChestRoom", "transform": {"position": [0, -50, 0]}, "components": [{"type": "ChestRoom"}]})",
-        "templates/test/ChestRoom.json");
+    auto chestRoom = content->LoadTemplate("templates/chest/ChestRoom.json");
+    ASSERT_NE(chestRoom, nullptr);
     Saves().Save(SaveKeys::Keys, 2);
     Boot();
     Game().chestRoomPrefab = Engine::TemplateRef<Gameplay::ChestRoom>{chestRoom};
@@ -370,7 +369,8 @@ TEST_F(GameControlTest, TwoKeysOpenTheChestRoomOnlyWhileAWeaponIsLeftToWin)
 
     Game().WinScreenPassed(false);
     ASSERT_NE(Game().ChestRoom(), nullptr);
-    EXPECT_EQ(Game().ChestRoom()->GetTransform().GetPosition(), glm::vec3(0, -50, 0));
+    EXPECT_EQ(Game().ChestRoom()->GetTransform().GetPosition(), glm::vec3(0, 60, 0))
+        << "where the template puts it";
     Step();
     EXPECT_EQ(Handler().LevelTextIndex(), 1) << "the chest screen ends the sequence";
 

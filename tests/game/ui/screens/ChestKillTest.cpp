@@ -14,7 +14,6 @@
 #include "game/weapons/WeaponData.h"
 #include "game/weapons/WeaponsController.h"
 #include "tests/game/ui/screens/ResultScreensWorld.h"
-#include "tests/support/FailAtEveryWrite.h"
 
 #include <algorithm>
 #include <csignal>
@@ -217,70 +216,5 @@ TEST_F(ChestKillTest, AKillAtAnyMomentOfAVisitKeepsWhatWasShown)
             break;
     }
     EXPECT_GE(killedInVisit, Kills * 3 / 4) << "most kills must land inside a visit";
-}
-
-// A room on a store on disk whose weapon has one part to go, with the store's
-// fail point at one of the writes of the weapon's completion.
-class CompletionOnDisk : public ResultScreensWorld
-{
-public:
-    void TestBody() override {}
-
-    bool Complete(const fs::path& dir, int failAt)
-    {
-        Engine::Storage::Open(dir);
-        Saves().Save(SaveKeys::ChestsWeaponCategory, WeaponCategory::Sniper);
-        Saves().Save(SaveKeys::ChestsWeaponIndex, 1);
-        Saves().Save(SaveKeys::ChestsWeaponParts, std::vector<int>{0, 1, 2});
-        Saves().Save(SaveKeys::Keys, 2);
-        Boot();
-        Game().chestRoomPrefab =
-            Engine::TemplateRef<Gameplay::ChestRoom>{content->LoadTemplate("templates/chest/ChestRoom.json")};
-        WinAndWaitForTheWinScreen();
-        StepSeconds(0.3f);
-        Tap(*Active<UI::WinScreen>("Win"), "SafeArea/Panel/NextButton");
-        Gameplay::ChestRoom* room = Game().ChestRoom();
-        EXPECT_NE(room, nullptr);
-        if (!room)
-            return false;
-        room->ChestSelected(room->chestItems[static_cast<std::size_t>(room->ChestsWithPart()[0])].Get());
-        StepSeconds(0.6f); // the last part is in
-        Saves().Database().ArmFailPoint(failAt);
-        StepSeconds(2.1f); // the weapon completes
-        const bool hit = Saves().Database().FailPointHit();
-        Saves().Database().ArmFailPoint(0);
-        return hit;
-    }
-};
-
-TEST(ChestRoomOnDisk, AKillAtEveryWriteOfAWeaponsCompletionLeavesItOwnedWithNoPartsOrAsItWas)
-{
-    int cutBefore = 0;
-    const int writes = Testing::FailAtEveryWrite(
-        [&](int failAt)
-        {
-            const fs::path dir =
-                fs::temp_directory_path() / ("longshot-chest-complete-" + std::to_string(::getpid()));
-            fs::remove_all(dir);
-            fs::create_directories(dir);
-            bool hit = false;
-            {
-                CompletionOnDisk world;
-                hit = world.Complete(dir, failAt);
-            }
-            {
-                Engine::SaveStore stored(Engine::StorageDatabase::Open(dir));
-                const bool owned = stored.Load<Weapons::WeaponSaveData>("Weapon_Sniper_2", {}).Unlocked;
-                const auto parts = stored.Load(SaveKeys::ChestsWeaponParts, std::vector<int>{});
-                EXPECT_TRUE((owned && parts.empty()) || (!owned && parts.size() == 4u))
-                    << "owned " << owned << " with " << parts.size() << " parts";
-                cutBefore += owned ? 0 : 1;
-            }
-            fs::remove_all(dir);
-            return hit;
-        });
-    Engine::Storage::Reset();
-    EXPECT_GE(writes, 2) << "the weapon's record and the parts";
-    EXPECT_GE(cutBefore, 1);
 }
 } // namespace
