@@ -412,23 +412,20 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
         App::LevelRecord record;
         const char* line;
     };
-    const Case cases[] =
-    { {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, 0.0f, ""},
-       "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
-       "2  "
-       "money 80  spent 0"},
-      {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, 225.0f, ""},
-       "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
-       "0  "
-       "money 1234.5  spent 225"},
-      {
-          {4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f, 0.0f,
-           "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
-          "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
-          "4  money 539.79  spent 0
-              chest room(Weapon_Sniper_2) : +138.79 money part 1 /
-              4 "},
-      };
+    const Case cases[] = {
+        {{1, 1, "Level_1", true, "", 4.03f, 2, 2, 80.0f, 0.0f, ""},
+         "level   1  mission   1  Level_1          win                      4.03 s  shots   2  head shots   "
+         "2  "
+         "money 80  spent 0"},
+        {{12, 9, "Level_9", false, "SuitcaseEscaped", 125.5f, 14, 0, 1234.5f, 225.0f, ""},
+         "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
+         "0  "
+         "money 1234.5  spent 225"},
+        {{4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f, 0.0f,
+          "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
+         "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
+         "4  money 539.79  spent 0\n           chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
+    };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
 }
