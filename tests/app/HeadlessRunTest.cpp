@@ -425,9 +425,7 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
           {4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f, 0.0f,
            "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
           "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
-          "4  money 539.79  spent 0
-              chest room(Weapon_Sniper_2) : +138.79 money part 1 /
-              4 "},
+          "4  money 539.79  spent 0\n           chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
       };
     for (const auto& c : cases)
         EXPECT_EQ(App::LevelRecorder::FormatLine(c.record), c.line);
