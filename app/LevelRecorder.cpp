@@ -158,10 +158,13 @@ float LevelRecorder::SecondsInLevel(const Engine::Engine& engine) const
 std::string LevelRecorder::FormatLine(const LevelRecord& r)
 {
     const std::string result = r.won ? std::string("win") : "lose " + r.cause;
+    // Money is summed in floats; the line shows it as the money counter does,
+    // with at most two decimals (1225.32, never 1225.3201).
     std::string line = fmt::format("level {:>3}  mission {:>3}  {:<16} {:<21} {:>7.2f} s  shots {:>3}  head "
                                    "shots {:>3}  money {}  spent {}",
                                    r.number, r.missionNumber, r.level, result, r.seconds, r.shots,
-                                   r.headShots, r.money, r.spent);
+                                   r.headShots, Engine::NumberText::UpToDecimals(r.money, 2),
+                                   Engine::NumberText::UpToDecimals(r.spent, 2));
     if (!r.chests.empty())
         line += "\n           " + r.chests;
     return line;

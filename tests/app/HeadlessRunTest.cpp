@@ -421,6 +421,10 @@ TEST(LevelRecorderTest, FormatsWinsAndLossesInColumns)
          "level  12  mission   9  Level_9          lose SuitcaseEscaped   125.50 s  shots  14  head shots   "
          "0  "
          "money 1234.5  spent 225"},
+        // Money summed in floats shows as the counter shows it.
+        {{9, 9, "Level_9", true, "", 10.56f, 5, 3, 1225.3201f, 470.0f, ""},
+         "level   9  mission   9  Level_9          win                     10.56 s  shots   5  head shots   "
+         "3  money 1225.32  spent 470"},
         {{4, 4, "Level_4", true, "", 8.05f, 4, 4, 539.79f, 0.0f,
           "chest room (Weapon_Sniper_2): +138.79 money part 1/4"},
          "level   4  mission   4  Level_4          win                      8.05 s  shots   4  head shots   "
