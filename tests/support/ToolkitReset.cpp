@@ -4,6 +4,7 @@
 #include "game/toolkit/analytics/ImpressionHandler.h"
 #include "game/toolkit/events/EventsObserver.h"
 #include "game/toolkit/prompts/SubscriptionsManager.h"
+#include "game/toolkit/settings/Encryption.h"
 #include "game/toolkit/settings/SDKSettings.h"
 #include "sdk/AdMediation.h"
 #include "sdk/AppAnalytics.h"
@@ -11,6 +12,9 @@
 #include "sdk/Environment.h"
 #include "sdk/GameAnalytics.h"
 #include "sdk/MainThreadQueue.h"
+#include "tests/support/KeyFileForTests.h"
+
+#include <memory>
 
 namespace Testing
 {
@@ -33,5 +37,16 @@ void ResetToolkit()
     ResetSdks();
     Runtime::SDKSettings::AssignInstance(nullptr);
     Runtime::SubscriptionsManager::SetSubscriptionEvery(5);
+}
+
+void InitialiseToolkitWithAllKeys()
+{
+    namespace Runtime = Korrin::KorrinToolKit::Runtime;
+    auto settings = std::make_unique<Runtime::SDKSettings>();
+    settings->SetKeyFileText(EncryptKeyFile(KeyFileJson(AllKeys()), Runtime::Encryption::BuildKey(),
+                                            Runtime::Encryption::BuildIv()),
+                             "test keys");
+    Runtime::SDKSettings::ReplaceForTests(std::move(settings));
+    Runtime::KorrinToolKit::Instance().Initilize();
 }
 } // namespace Testing

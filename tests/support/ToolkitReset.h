@@ -9,4 +9,7 @@ namespace Testing
 void ResetSdks();
 // The toolkit's singletons and settings, then the SDKs under it.
 void ResetToolkit();
+// Settings whose key file holds every key, encrypted as the build encrypts it,
+// then the toolkit started on them (as on a device that is online).
+void InitialiseToolkitWithAllKeys();
 } // namespace Testing

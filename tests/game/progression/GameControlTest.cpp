@@ -16,8 +16,6 @@
 #include "game/toolkit/core/MemoryPreferences.h"
 #include "game/toolkit/core/ToolkitPreferences.h"
 #include "game/toolkit/core/WallClock.h"
-#include "game/toolkit/settings/Encryption.h"
-#include "game/toolkit/settings/SDKSettings.h"
 #include "game/weapons/WeaponsController.h"
 #include "sdk/GameAnalytics.h"
 #include "sdk/Haptics.h"
@@ -25,7 +23,6 @@
 #include "tests/engine/storage/TempDirectory.h"
 #include "tests/support/FailAtEveryWrite.h"
 #include "tests/support/GameWorld.h"
-#include "tests/support/KeyFileForTests.h"
 #include "tests/support/ToolkitReset.h"
 
 #include <string>
@@ -288,13 +285,7 @@ protected:
         Testing::ResetToolkit();
         Runtime::WallClock::Use(&clock);
         Runtime::ToolkitPreferences::Use(&preferences);
-        auto settings = std::make_unique<Runtime::SDKSettings>();
-        settings->SetKeyFileText(Testing::EncryptKeyFile(Testing::KeyFileJson(Testing::AllKeys()),
-                                                         Runtime::Encryption::BuildKey(),
-                                                         Runtime::Encryption::BuildIv()),
-                                 "test keys");
-        Runtime::SDKSettings::ReplaceForTests(std::move(settings));
-        Runtime::KorrinToolKit::Instance().Initilize();
+        Testing::InitialiseToolkitWithAllKeys();
         auto& queue = Sdk::MainThreadQueue::Main();
         queue.Pump(queue.Now() + 1.0);
     }

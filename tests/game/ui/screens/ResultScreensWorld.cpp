@@ -4,12 +4,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/toolkit/KorrinToolKit.h"
 #include "game/toolkit/core/WallClock.h"
-#include "game/toolkit/settings/Encryption.h"
-#include "game/toolkit/settings/SDKSettings.h"
 #include "sdk/Haptics.h"
 #include "sdk/MainThreadQueue.h"
 #include "sdk/Reachability.h"
-#include "tests/support/KeyFileForTests.h"
 #include "tests/support/ToolkitReset.h"
 #include "tests/support/UiReset.h"
 
@@ -60,13 +57,7 @@ void ResultScreensWorld::StartToolkit()
 {
     Runtime::WallClock::Use(&clock);
     Runtime::ToolkitPreferences::Use(&preferences);
-    auto settings = std::make_unique<Runtime::SDKSettings>();
-    settings->SetKeyFileText(Testing::EncryptKeyFile(Testing::KeyFileJson(Testing::AllKeys()),
-                                                     Runtime::Encryption::BuildKey(),
-                                                     Runtime::Encryption::BuildIv()),
-                             "test keys");
-    Runtime::SDKSettings::ReplaceForTests(std::move(settings));
-    Runtime::KorrinToolKit::Instance().Initilize();
+    Testing::InitialiseToolkitWithAllKeys();
     PumpSdk(0.2); // the ad network is up
     PumpSdk(0.5); // the first ads are loaded
     toolkitStarted = true;
